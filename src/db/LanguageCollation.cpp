@@ -1,0 +1,41 @@
+#include "db/LanguageCollation.h"
+
+#include "db/DatabaseError.h"
+
+#include <sqlite3.h>
+#include <unicode/ucol.h>
+
+namespace {
+
+// Compares two UTF-8 texts straight from the engine's records: no conversion to UTF-16, since a
+// sort of a million stays calls this about twenty million times.
+int compareUtf8(void *collator, int leftBytes, const void *left, int rightBytes, const void *right)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const UCollationResult result = ucol_strcollUTF8(static_cast<UCollator *>(collator),
+                                                     static_cast<const char *>(left), leftBytes,
+                                                     static_cast<const char *>(right), rightBytes, &status);
+    return U_SUCCESS(status) ? int(result) : 0;
+}
+
+void closeCollator(void *collator)
+{
+    ucol_close(static_cast<UCollator *>(collator));
+}
+
+} // namespace
+
+void LanguageCollation::registerOn(sqlite3 *db, const QLocale &locale)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    UCollator *collator = ucol_open(locale.name().toLatin1().constData(), &status);
+    if (U_FAILURE(status))
+        throw DatabaseError(QStringLiteral("ICU collator: %1").arg(QLatin1String(u_errorName(status))), SQLITE_ERROR);
+    // The same settings as a case-insensitive QCollator: letters and accents count, case does not.
+    ucol_setAttribute(collator, UCOL_STRENGTH, UCOL_SECONDARY, &status);
+    const int rc = sqlite3_create_collation_v2(db, name, SQLITE_UTF8, collator, compareUtf8, closeCollator);
+    if (rc != SQLITE_OK) {
+        ucol_close(collator);
+        throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(db)), rc);
+    }
+}
