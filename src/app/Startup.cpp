@@ -61,6 +61,26 @@ const QString kRegisterFile = QStringLiteral("qrt.db");
 constexpr int kHandOverSilenceMs = 60000;
 constexpr int kRaiseAnswerMs = 10000;
 
+// The sockets of the register's name in the user's runtime folders, where this program listens first.
+QStringList socketPaths(const QStringList &folders, const QString &instanceName)
+{
+    QStringList paths;
+    for (const QString &folder : folders)
+        paths << InstanceName::socketPath(folder, instanceName);
+    return paths;
+}
+
+QString noTrustedFolderText(const QString &refusal)
+{
+    return QStringLiteral("Selvane'nin yerel soketi için güvenli bir klasör bulunamadı: %1.").arg(refusal);
+}
+
+void writeEachToStandardError(const QStringList &messages)
+{
+    for (const QString &message : messages)
+        writeToStandardError(message);
+}
+
 // One line of the export's trace on standard error, as it comes.
 void writeTraceLine(const QString &line)
 {
@@ -148,16 +168,24 @@ int Startup::run(int argc, char **argv)
     // Who holds the register is settled before the data module opens it: the holder keeps the
     // file locked for as long as it runs.
     const QString instanceName = InstanceName::forRegister(kRegisterFile);
-    return unattended ? runUnattended(instanceName) : runInteractive(instanceName);
+    const RuntimeFolder::Folders folders = RuntimeFolder::forThisUser();
+    return unattended ? runUnattended(instanceName, folders) : runInteractive(instanceName, folders);
 }
 
-// A register held by the open window is exported there; otherwise this process runs it.
-int Startup::runUnattended(const QString &instanceName)
+// A register held by the open window is exported there; otherwise this process runs it. Only a
+// program of this account is believed: a run must never report files that nobody wrote.
+int Startup::runUnattended(const QString &instanceName, const RuntimeFolder::Folders &folders)
 {
     setMesajGosterStderrTrace(true);
-    InstanceClient client(instanceName);
-    if (client.connectToRunning())
-        return handExportOver(client);
+    if (!folders.refusal.isEmpty())
+        writeToStandardError(noTrustedFolderText(folders.refusal) +
+                             QStringLiteral(" Açık bir pencere aranmadı; bildirim kaydı tek başına yapılıyor."));
+    QStringList ignored;
+    const std::unique_ptr<InstanceClient> running =
+        InstanceClient::connectToFirstRunning(socketPaths(folders.searched, instanceName), &ignored);
+    writeEachToStandardError(ignored);
+    if (running)
+        return handExportOver(*running);
     Tdm1 dataModule;
     return runUnattendedExport(QLatin1Char('O'), writeTraceLine);
 }
@@ -173,13 +201,58 @@ int Startup::handExportOver(InstanceClient &client)
 }
 
 // One program per register: a second start brings the running window forward and ends.
-int Startup::runInteractive(const QString &instanceName)
+int Startup::runInteractive(const QString &instanceName, const RuntimeFolder::Folders &folders)
 {
-    InstanceServer server(instanceName);
+    std::unique_ptr<InstanceClient> running;
+    const std::unique_ptr<InstanceServer> server = claimOrFindRunning(instanceName, folders, &running);
+    if (running)
+        return bringRunningProgramForward(running.get());
+    reportErrorsOnceWhileStarting(true);
+    Tdm1 dataModule;
+    // The stays past the keeping period are erased only with today's copy of the register in hand.
+    ErasureBackup::setRoutine([] { DailyBackup::requireCopyOfToday(QStringLiteral("qrt.db")); });
+    const std::unique_ptr<Tmainform> mainform = createWindows(dataModule);
+    mainform->showMaximized();
+    reportErrorsOnceWhileStarting(false);
+    if (server) {
+        server->startServing(mainform.get(), [](const InstanceServer::TraceSink &trace) {
+            return runUnattendedExport(QLatin1Char('D'), trace);
+        });
+    }
+    return QApplication::exec();
+}
+
+// The server this window answers with, or, in `running`, the program of this account that holds
+// the register already. Without a folder of the user's own the window runs without a server:
+// it works, but no other start can find it.
+std::unique_ptr<InstanceServer> Startup::claimOrFindRunning(const QString &instanceName,
+                                                            const RuntimeFolder::Folders &folders,
+                                                            std::unique_ptr<InstanceClient> *running)
+{
+    if (folders.answering.isEmpty()) {
+        MessageBoxes::showWarning(nullptr, noTrustedFolderText(folders.refusal) +
+                                               QStringLiteral(" Pencere açılıyor, ancak başka bir başlatma onu bulamaz: "
+                                                              "pencere açıkken zamanlanmış bildirim kaydı kayıt dosyasını "
+                                                              "kullanımda bulur."));
+        return nullptr;
+    }
+    // A window started in another session may answer in another of the user's folders.
+    QStringList ignored;
+    *running = InstanceClient::connectToFirstRunning(socketPaths(folders.searched.mid(1), instanceName), &ignored);
+    writeEachToStandardError(ignored);
+    if (*running)
+        return nullptr;
+
+    const QString socketPath = InstanceName::socketPath(folders.answering, instanceName);
+    auto server = std::make_unique<InstanceServer>(socketPath);
     QString error;
-    switch (server.claim(&error)) {
+    const InstanceServer::Claim claim = server->claim(&error);
+    writeEachToStandardError(server->notices());
+    switch (claim) {
     case InstanceServer::Claim::AnotherAnswers:
-        return bringRunningProgramForward(instanceName);
+        *running = std::make_unique<InstanceClient>(socketPath);
+        (*running)->connectToRunning(); // one that ended meanwhile is reported when it is asked
+        return nullptr;
     case InstanceServer::Claim::NotListening:
         // The program still works; only another start cannot find it.
         writeToStandardError(QStringLiteral("Yerel soket açılamadı; başka bir başlatma bu pencereyi bulamayacak. (%1)")
@@ -188,24 +261,13 @@ int Startup::runInteractive(const QString &instanceName)
     case InstanceServer::Claim::Listening:
         break;
     }
-    reportErrorsOnceWhileStarting(true);
-    Tdm1 dataModule;
-    // The stays past the keeping period are erased only with today's copy of the register in hand.
-    ErasureBackup::setRoutine([] { DailyBackup::requireCopyOfToday(QStringLiteral("qrt.db")); });
-    const std::unique_ptr<Tmainform> mainform = createWindows(dataModule);
-    mainform->showMaximized();
-    reportErrorsOnceWhileStarting(false);
-    server.startServing(mainform.get(), [](const InstanceServer::TraceSink &trace) {
-        return runUnattendedExport(QLatin1Char('D'), trace);
-    });
-    return QApplication::exec();
+    return server;
 }
 
-int Startup::bringRunningProgramForward(const QString &instanceName)
+int Startup::bringRunningProgramForward(InstanceClient *client)
 {
-    InstanceClient client(instanceName);
     QString error;
-    if (client.connectToRunning() && client.requestRaise(kRaiseAnswerMs, &error))
+    if (client->isConnected() && client->requestRaise(kRaiseAnswerMs, &error))
         return 0;
     if (error.isEmpty())
         error = QStringLiteral("Bu klasörde açık olan Selvane yanıt vermedi.");

@@ -1,8 +1,11 @@
 #pragma once
+#include "instance/RuntimeFolder.h"
+
 #include <QString>
 #include <memory>
 
 class InstanceClient;
+class InstanceServer;
 class QObject;
 class Tdm1;
 class Tmainform;
@@ -29,8 +32,11 @@ private:
     static void chooseDisplayPlatform(bool unattended);
     static void chooseRegionalSettings();
     static void installToolkitTranslation(QObject *application);
-    static int runUnattended(const QString &instanceName);
+    static int runUnattended(const QString &instanceName, const RuntimeFolder::Folders &folders);
     static int handExportOver(InstanceClient &client);
-    static int runInteractive(const QString &instanceName);
-    static int bringRunningProgramForward(const QString &instanceName);
+    static int runInteractive(const QString &instanceName, const RuntimeFolder::Folders &folders);
+    static std::unique_ptr<InstanceServer> claimOrFindRunning(const QString &instanceName,
+                                                              const RuntimeFolder::Folders &folders,
+                                                              std::unique_ptr<InstanceClient> *running);
+    static int bringRunningProgramForward(InstanceClient *client);
 };

@@ -1,15 +1,41 @@
 #include "instance/InstanceClient.h"
 
 #include "instance/InstanceProtocol.h"
+#include "instance/PeerCredentials.h"
 
 using Kind = InstanceProtocol::Kind;
 
-InstanceClient::InstanceClient(const QString &instanceName) : m_name(instanceName) {}
+InstanceClient::InstanceClient(const QString &socketPath) : m_socketPath(socketPath) {}
 
 bool InstanceClient::connectToRunning(int timeoutMs)
 {
-    m_socket.connectToServer(m_name);
-    return m_socket.waitForConnected(timeoutMs);
+    m_foreignAnswerer.reset();
+    m_socket.connectToServer(m_socketPath);
+    if (!m_socket.waitForConnected(timeoutMs))
+        return false;
+    // The system says who listens; a program that only claims to be Selvane could otherwise
+    // report files written that nobody wrote.
+    if (PeerCredentials::isOwnAccount(m_socket))
+        return true;
+    m_foreignAnswerer = PeerCredentials::userOf(m_socket).value_or(uid_t(-1));
+    m_socket.abort();
+    return false;
+}
+
+std::unique_ptr<InstanceClient> InstanceClient::connectToFirstRunning(const QStringList &socketPaths,
+                                                                      QStringList *ignored)
+{
+    for (const QString &path : socketPaths) {
+        auto client = std::make_unique<InstanceClient>(path);
+        if (client->connectToRunning())
+            return client;
+        if (const std::optional<uid_t> user = client->foreignAnswerer()) {
+            const QString text = foreignProgramText(*user);
+            if (!ignored->contains(text))
+                *ignored << text;
+        }
+    }
+    return nullptr;
 }
 
 bool InstanceClient::requestRaise(int timeoutMs, QString *error)
@@ -62,6 +88,14 @@ QString InstanceClient::brokenConnectionText(const QString &systemText)
         .arg(systemText);
 }
 
+QString InstanceClient::foreignProgramText(uid_t user)
+{
+    const QString account = user == uid_t(-1) ? QStringLiteral("bilinmeyen") : QString::number(user);
+    return QStringLiteral("Selvane'nin yerel soketinde başka bir hesabın programı yanıt verdi (kullanıcı kimliği %1); "
+                          "ona güvenilmedi ve yok sayıldı.")
+        .arg(account);
+}
+
 bool InstanceClient::send(const QByteArray &message, QString *error)
 {
     m_socket.write(message);
@@ -80,8 +114,12 @@ std::optional<QByteArray> InstanceClient::readLine(QDeadlineTimer deadline)
             m_received.remove(0, end + 1);
             return line;
         }
+        if (m_received.size() > kLongestAnswerBytes) {
+            m_socket.abort();
+            return std::nullopt;
+        }
         if (m_socket.bytesAvailable() == 0 && !m_socket.waitForReadyRead(int(deadline.remainingTime())))
             return std::nullopt;
-        m_received += m_socket.readAll();
+        m_received += m_socket.read(kLongestAnswerBytes + 1);
     }
 }

@@ -11,11 +11,16 @@ QString InstanceName::forRegister(const QString &registerFile)
     const QString directory = QFileInfo(file.absolutePath()).canonicalFilePath();
     const QString path = QDir(directory.isEmpty() ? file.absolutePath() : directory).filePath(file.fileName());
     const QByteArray digest = QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256).toHex();
-    // Short enough for a local socket's path limit (about 100 bytes) below the temporary folder.
+    // Short enough for a local socket's path limit (108 bytes) below a runtime folder.
     return QStringLiteral("selvane-") + QString::fromLatin1(digest.left(32));
 }
 
-QString InstanceName::claimLockPath(const QString &instanceName)
+QString InstanceName::socketPath(const QString &folder, const QString &instanceName)
 {
-    return QDir(QDir::tempPath()).filePath(instanceName + QStringLiteral(".lock"));
+    return QDir(folder).filePath(instanceName);
+}
+
+QString InstanceName::claimLockPath(const QString &socketPath)
+{
+    return socketPath + QStringLiteral(".lock");
 }

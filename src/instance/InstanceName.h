@@ -8,6 +8,10 @@ class InstanceName {
 public:
     static QString forRegister(const QString &registerFile);
 
-    // The lock that makes "is anybody answering? then I will" one step for two starts at once.
-    static QString claimLockPath(const QString &instanceName);
+    // The socket for the name inside one of the user's runtime folders (see RuntimeFolder).
+    static QString socketPath(const QString &folder, const QString &instanceName);
+
+    // The lock beside the socket that makes "is anybody answering? then I will" one step for two
+    // starts at once.
+    static QString claimLockPath(const QString &socketPath);
 };

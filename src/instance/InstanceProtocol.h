@@ -15,6 +15,10 @@ class InstanceProtocol {
 public:
     enum class Kind { Raise, Raised, Export, Accepted, Trace, Status, Refused, Unknown };
 
+    // A request is one short word; a connection whose line grows past this without ending is
+    // closed, so nothing a client sends can make the running program hold more than this for it.
+    static constexpr qsizetype kLongestRequestBytes = 64 * 1024;
+
     struct Message {
         Kind kind = Kind::Unknown;
         QString text; // Trace and Refused: the text; Status: the number

@@ -3,8 +3,10 @@
 #include "instance/InstanceClient.h"
 #include "instance/InstanceName.h"
 #include "instance/InstanceProtocol.h"
+#include "instance/PeerCredentials.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -13,11 +15,13 @@
 #include <QWidget>
 
 #include <exception>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using Kind = InstanceProtocol::Kind;
 
-InstanceServer::InstanceServer(const QString &instanceName, QObject *parent)
-    : QObject(parent), m_name(instanceName), m_server(new QLocalServer(this))
+InstanceServer::InstanceServer(const QString &socketPath, QObject *parent)
+    : QObject(parent), m_socketPath(socketPath), m_server(new QLocalServer(this))
 {
     // The register holds identity data; only its owner's programs may ask for an export.
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
@@ -28,22 +32,53 @@ InstanceServer::~InstanceServer() = default;
 
 InstanceServer::Claim InstanceServer::claim(QString *error)
 {
-    QLockFile lock(InstanceName::claimLockPath(m_name));
+    m_notices.clear();
+    const QString lockPath = InstanceName::claimLockPath(m_socketPath);
+    // Another account's lock could name a process that runs for ever and hold every start back;
+    // in the user's own folder it cannot appear, and if it does it is not waited for.
+    if (const QString foreign = foreignLockText(lockPath); !foreign.isEmpty()) {
+        m_notices << foreign;
+        return claimHoldingLock(error);
+    }
+    QLockFile lock(lockPath);
     // A lock left by a killed start names a process that no longer runs and is taken over.
     if (!lock.tryLock(5000)) {
         *error = QStringLiteral("Kilit dosyası alınamadı: %1").arg(lock.fileName());
         return Claim::NotListening;
     }
-    if (InstanceClient(m_name).connectToRunning())
+    return claimHoldingLock(error);
+}
+
+InstanceServer::Claim InstanceServer::claimHoldingLock(QString *error)
+{
+    InstanceClient running(m_socketPath);
+    if (running.connectToRunning())
         return Claim::AnotherAnswers;
+    if (const std::optional<uid_t> user = running.foreignAnswerer())
+        m_notices << InstanceClient::foreignProgramText(*user);
     return listenRemovingStaleSocket(error) ? Claim::Listening : Claim::NotListening;
+}
+
+QString InstanceServer::foreignLockText(const QString &lockPath)
+{
+    struct stat status {};
+    if (::lstat(QFile::encodeName(lockPath).constData(), &status) != 0)
+        return {};
+    if (!S_ISREG(status.st_mode))
+        return QStringLiteral("Kilit dosyası %1 bir dosya değil; yok sayıldı.").arg(lockPath);
+    if (status.st_uid != ::geteuid())
+        return QStringLiteral("Kilit dosyası %1 başka bir hesaba ait (kullanıcı kimliği %2); yok sayıldı.")
+            .arg(lockPath)
+            .arg(status.st_uid);
+    return {};
 }
 
 bool InstanceServer::listenRemovingStaleSocket(QString *error)
 {
-    // Nobody answered, so a socket file under the name is what a killed program left behind.
-    QLocalServer::removeServer(m_name);
-    if (m_server->listen(m_name))
+    // No program of this account answered, so a socket file under the name is what a killed
+    // program left behind, or another account's, which is not let to keep the name.
+    QLocalServer::removeServer(m_socketPath);
+    if (m_server->listen(m_socketPath))
         return true;
     *error = m_server->errorString();
     return false;
@@ -86,30 +121,44 @@ void InstanceServer::acceptConnections()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readRequests(socket); });
-        readRequests(socket);
+        if (!PeerCredentials::isOwnAccount(*socket)) {
+            // Not a word is read from another account's program.
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        // The socket stops taking bytes from the system once this much waits unread.
+        socket->setReadBufferSize(InstanceProtocol::kLongestRequestBytes);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readRequest(socket); });
+        readRequest(socket);
     }
 }
 
-void InstanceServer::readRequests(QLocalSocket *socket)
+// One request per connection: what a client sends after it is not read, so one connection cannot
+// queue a thousand exports.
+void InstanceServer::readRequest(QLocalSocket *socket)
 {
-    while (socket->canReadLine()) {
-        const QByteArray line = socket->readLine().trimmed();
-        switch (InstanceProtocol::decode(line).kind) {
-        case Kind::Raise:
-            serveRaise(socket);
-            break;
-        case Kind::Export:
-            m_waitingExports << socket;
-            // Run from the event loop, not from inside the socket's signal.
-            QTimer::singleShot(0, this, &InstanceServer::runWaitingExports);
-            break;
-        default:
-            send(socket, InstanceProtocol::encode(Kind::Refused, QStringLiteral("Bilinmeyen istek: %1")
-                                                                      .arg(QString::fromUtf8(line))));
-            socket->disconnectFromServer();
-            break;
-        }
+    if (!socket->canReadLine()) {
+        if (socket->bytesAvailable() >= InstanceProtocol::kLongestRequestBytes)
+            socket->abort();
+        return;
+    }
+    disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
+    const QByteArray line = socket->readLine().trimmed();
+    switch (InstanceProtocol::decode(line).kind) {
+    case Kind::Raise:
+        serveRaise(socket);
+        break;
+    case Kind::Export:
+        m_waitingExports << socket;
+        // Run from the event loop, not from inside the socket's signal.
+        QTimer::singleShot(0, this, &InstanceServer::runWaitingExports);
+        break;
+    default:
+        send(socket, InstanceProtocol::encode(Kind::Refused, QStringLiteral("Bilinmeyen istek: %1")
+                                                                  .arg(QString::fromUtf8(line.left(80)))));
+        socket->disconnectFromServer();
+        break;
     }
 }
 

@@ -3,4 +3,6 @@ list(APPEND SELVANE_SOURCES
   instance/InstanceProtocol.cpp
   instance/InstanceClient.cpp
   instance/InstanceServer.cpp
+  instance/PeerCredentials.cpp
+  instance/RuntimeFolder.cpp
 )

@@ -1,8 +1,10 @@
 // The built program twice on one register: an interactive one on the offscreen platform holding
 // it, and a second start beside it, a scheduled run or another interactive start.
 #include "../notify/ExportFixture.h"
+#include "AnotherAccount.h"
 #include "instance/InstanceClient.h"
 #include "instance/InstanceName.h"
+#include "instance/RuntimeFolder.h"
 
 #include <QLocalServer>
 #include <QThread>
@@ -20,14 +22,23 @@ namespace {
 const QString kPoliceFolder = u"akbs"_s;
 const QString kGendarmerieFolder = u"jkbs"_s;
 
+// Where the programs started by these tests answer for the register: they run under this
+// account with this environment, so they choose this process's folder.
+QString socketPathFor(const ExportFixture &fixture)
+{
+    return InstanceName::socketPath(RuntimeFolder::forThisUser().answering, InstanceName::forRegister(fixture.databasePath()));
+}
+
 // The interactive program, started in the fixture's directory and left running.
 class OpenWindow {
 public:
-    explicit OpenWindow(const ExportFixture &fixture)
-        : m_name(InstanceName::forRegister(fixture.databasePath()))
+    explicit OpenWindow(const ExportFixture &fixture, const QString &temporaryFolder = {})
+        : m_name(socketPathFor(fixture))
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        if (!temporaryFolder.isEmpty())
+            environment.insert(u"TMPDIR"_s, temporaryFolder);
         m_process.setProgram(qEnvironmentVariable("SELVANE_BINARY"));
         m_process.setWorkingDirectory(fixture.path());
         m_process.setProcessEnvironment(environment);
@@ -55,7 +66,7 @@ public:
         m_process.waitForFinished(5000);
     }
     QString name() const { return m_name; }
-    QString socketPath() const { return QDir(QDir::tempPath()).filePath(m_name); }
+    QString socketPath() const { return m_name; }
 
 private:
     QString m_name;
@@ -111,6 +122,8 @@ private slots:
     void handedOverExportAnswersAsRunAlone();
     void secondInteractiveStartRaisesTheFirst();
     void socketOfKilledProgramIsCleanedUp();
+    void impostorOfAnotherAccountIsIgnored_data();
+    void impostorOfAnotherAccountIsIgnored();
     void silentProgramEndsRunAfterOneMinute();
 };
 
@@ -125,8 +138,11 @@ void TestInstanceEndToEnd::handedOverExportAnswersAsRunAlone_data()
 {
     QTest::addColumn<bool>("withFolders");
     QTest::addColumn<int>("filesPerRun");
-    QTest::newRow("files written") << true << 2;
-    QTest::newRow("folders not set") << false << 0;
+    QTest::addColumn<bool>("ownTemporaryFolders"); // window and run with different $TMPDIR
+    QTest::newRow("files written") << true << 2 << false;
+    QTest::newRow("folders not set") << false << 0 << false;
+    // As a session with libpam-tmpdir and a cron job: they still meet.
+    QTest::newRow("different temporary folders") << true << 2 << true;
 }
 
 // With the window open the scheduled run no longer meets a locked register: the window writes
@@ -136,6 +152,7 @@ void TestInstanceEndToEnd::handedOverExportAnswersAsRunAlone()
 {
     QFETCH(bool, withFolders);
     QFETCH(int, filesPerRun);
+    QFETCH(bool, ownTemporaryFolders);
     ExportFixture fixture;
     Guest guest;
     prepareRegister(fixture, withFolders, &guest);
@@ -146,10 +163,15 @@ void TestInstanceEndToEnd::handedOverExportAnswersAsRunAlone()
     QCOMPARE(fixture.writtenFiles().size(), filesPerRun);
     const QStringList filesOfRunAlone = fixture.writtenFiles();
 
-    OpenWindow window(fixture);
+    const QTemporaryDir windowTemporary;
+    const QTemporaryDir runTemporary;
+    OpenWindow window(fixture, ownTemporaryFolders ? windowTemporary.path() : QString());
     QVERIFY(window.waitAnswering());
     waitForNextSecond();
-    const RunResult handedOver = fixture.run();
+    const RunResult handedOver = fixture.run({u"-otokaydet"_s}, [&](QProcessEnvironment &environment) {
+        if (ownTemporaryFolders)
+            environment.insert(u"TMPDIR"_s, runTemporary.path());
+    });
     verifyFinished(handedOver, alone.exitCode);
     QCOMPARE(withoutStamps(handedOver.lines), withoutStamps(alone.lines));
     QVERIFY2(!handedOver.standardError.contains(u"database is locked"_s), qPrintable(handedOver.standardError));
@@ -216,6 +238,53 @@ void TestInstanceEndToEnd::socketOfKilledProgramIsCleanedUp()
     }
 }
 
+void TestInstanceEndToEnd::impostorOfAnotherAccountIsIgnored_data()
+{
+    QTest::addColumn<bool>("scheduled");
+    QTest::newRow("scheduled run") << true;
+    QTest::newRow("interactive start") << false;
+}
+
+// Another account listens on the register's name and answers like Selvane ("4 dosya yazıldı",
+// status 0, or "raised"). The scheduled run does not believe it: it says so once and writes the
+// files itself. The interactive start opens its window and takes the name over.
+void TestInstanceEndToEnd::impostorOfAnotherAccountIsIgnored()
+{
+    QFETCH(bool, scheduled);
+    const std::optional<anotheraccount::Account> nobody = anotheraccount::nobody();
+    if (!nobody)
+        QSKIP(anotheraccount::skipReason());
+    ExportFixture fixture;
+    Guest guest;
+    prepareRegister(fixture, true, &guest);
+    if (QTest::currentTestFailed())
+        return;
+    const QString socketPath = socketPathFor(fixture);
+    const auto impostor = std::make_unique<anotheraccount::ImpostorServer>(
+        *nobody, socketPath, "accepted\ntrace Selvane: 2 tesis, 4 dosya yazıldı.\nstatus 0\nraised\n");
+    QVERIFY(impostor->isListening());
+    const QString ignored = u"Selvane: "_s + InstanceClient::foreignProgramText(nobody->user) + u'\n';
+
+    if (scheduled) {
+        const RunResult run = fixture.run();
+        verifyFinished(run, 0);
+        QCOMPARE(run.standardError.count(ignored), 1);
+        QVERIFY(!run.standardError.contains(u"4 dosya"_s));
+        QCOMPARE(fixture.writtenFiles().size(), 2);
+        QFile::remove(socketPath);
+        return;
+    }
+    OpenWindow window(fixture);
+    QVERIFY(window.waitAnswering()); // the window's own program now answers on the name
+    QVERIFY(window.isRunning());
+    // And a scheduled run is handed to it, not to the impostor.
+    waitForNextSecond();
+    const RunResult handedOver = fixture.run();
+    verifyFinished(handedOver, 0);
+    QVERIFY2(!handedOver.standardError.contains(u"database is locked"_s), qPrintable(handedOver.standardError));
+    QCOMPARE(fixture.writtenFiles().size(), 2);
+}
+
 // A program that answers on the name but never says anything more (hung, or stopped): after one
 // minute of silence the scheduled run ends with status 1 and says so in Turkish; it does not
 // touch the register.
@@ -223,7 +292,7 @@ void TestInstanceEndToEnd::silentProgramEndsRunAfterOneMinute()
 {
     ExportFixture fixture;
     QLocalServer silent;
-    QVERIFY(silent.listen(InstanceName::forRegister(fixture.databasePath())));
+    QVERIFY(silent.listen(socketPathFor(fixture)));
 
     QProcess process;
     process.setProgram(qEnvironmentVariable("SELVANE_BINARY"));

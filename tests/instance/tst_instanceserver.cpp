@@ -77,11 +77,19 @@ std::future<bool> requestRaise(const QString &name)
     });
 }
 
-// A fresh name per test: the tests of this file never meet another program.
+// The tests' own runtime folder, mode 700 like the user's.
+QString runtimeFolder()
+{
+    static const QTemporaryDir folder;
+    return folder.path();
+}
+
+// A fresh socket per test: the tests of this file never meet another program.
 QString freshName()
 {
     static int counter = 0;
-    return InstanceName::forRegister(u"/nonexistent/selvane-test-%1-%2/qrt.db"_s.arg(QCoreApplication::applicationPid()).arg(++counter));
+    return InstanceName::socketPath(
+        runtimeFolder(), InstanceName::forRegister(u"/nonexistent/selvane-test-%1/qrt.db"_s.arg(++counter)));
 }
 
 // A socket file with nobody behind it, as a killed program leaves it.
@@ -157,7 +165,7 @@ void TestInstanceServer::nameFollowsTheRegister()
 void TestInstanceServer::claimTakesOverStaleSocket()
 {
     const QString name = freshName();
-    const QString socketPath = QDir(QDir::tempPath()).filePath(name);
+    const QString socketPath = name;
     QVERIFY(leaveStaleSocket(socketPath));
     QVERIFY(!InstanceClient(name).connectToRunning(500));
 
@@ -174,7 +182,7 @@ void TestInstanceServer::claimTakesOverStaleSocket()
         QVERIFY(holder.isListening());
     }
     QVERIFY(!QFile::exists(socketPath));
-    QVERIFY(!QFile::exists(InstanceName::claimLockPath(name)));
+    QVERIFY(!QFile::exists(InstanceName::claimLockPath(socketPath)));
 }
 
 void TestInstanceServer::raiseBringsWindowForward_data()
