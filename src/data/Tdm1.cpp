@@ -2,11 +2,14 @@
 
 #include "backup/DailyBackup.h"
 #include "data/CreationScript.h"
+#include "data/StartupVacuum.h"
 #include "db/BooleanWords.h"
 #include "db/ErrorSink.h"
 #include "gen/StandardFieldSets.h"
+#include "gen/TransientMessage.h"
 #include "privacy/PrivacySchema.h"
 #include "privacy/RegisterFileMode.h"
+#include "privacy/RegisterFileOwnership.h"
 
 #include <QFileInfo>
 #include <QCursor>
@@ -46,6 +49,8 @@ void Tdm1::DataModuleCreate()
                             QStringLiteral("Evet"), QStringLiteral("1"), QStringLiteral("True")},
                            {QStringLiteral("H"), QStringLiteral("N"), QStringLiteral("No"),
                             QStringLiteral("Hayır"), QStringLiteral("0"), QStringLiteral("False")});
+    // A register that is a link or another account's file is neither copied nor opened.
+    RegisterFileOwnership::require(m_dbMain, QStringLiteral("qrt.db"));
     DailyBackup::atInteractiveStart(QStringLiteral("qrt.db"));
     sqlite_userlocalvt_ac();
     m_fdt = std::make_unique<TDataTanimlari>();
@@ -61,10 +66,26 @@ void Tdm1::sqlite_userlocalvt_ac()
     m_dbMain.close();
     RegisterFileMode::openOwnerOnly(m_dbMain, QStringLiteral("qrt.db"));
     loadOptionalExtension();
-    m_dbMain.executeScript(script, true);
+    runCreationScript(script);
     PrivacySchema::ensure(m_dbMain);
     m_uyruk.open();
     m_kimlikturu.open();
+}
+
+// The script's VACUUM runs only where the disk has room for it, and its failure does not stop
+// the seed rows and lookups after it: a register that is merely not compacted works as well.
+void Tdm1::runCreationScript(const QString &script)
+{
+    static const QString vacuum = QStringLiteral("\nVACUUM;");
+    const qsizetype at = script.indexOf(vacuum);
+    if (at < 0) {
+        m_dbMain.executeScript(script, true);
+        return;
+    }
+    m_dbMain.executeScript(script.left(at + 1), true);
+    if (const QString warning = StartupVacuum::runIfRoom(m_dbMain, QStringLiteral("qrt.db")); !warning.isEmpty())
+        mesajGoster(warning, QStringLiteral("tip=warn,delay=2000"));
+    m_dbMain.executeScript(script.mid(at + vacuum.size()), true);
 }
 
 // Loads at most one extension; a library that is present but cannot be loaded is reported and

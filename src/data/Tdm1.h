@@ -51,6 +51,7 @@ public:
 private:
     void DataModuleCreate();
     void loadOptionalExtension();
+    void runCreationScript(const QString &script);
     void useWaitCursorWhileCommandsRun();
 
     Database m_dbMain;

@@ -2,6 +2,7 @@ list(APPEND SELVANE_SOURCES
   data/CreationScript.cpp
   data/ListStatements.cpp
   data/TableLinks.cpp
+  data/StartupVacuum.cpp
   data/Tdm1.cpp
   data/GridReportTable.cpp
   data/GridReportCellFormat.cpp

@@ -12,11 +12,28 @@ Database::~Database() { close(); }
 
 void Database::open(const QString &fileName)
 {
+    openWithFlags(fileName, 0);
+}
+
+void Database::openRefusingLinks(const QString &fileName)
+{
+    openWithFlags(fileName, SQLITE_OPEN_NOFOLLOW);
+}
+
+void Database::refuseOpening(const QString &reason)
+{
+    close();
+    m_openError = reason;
+    throw DatabaseError(reason, SQLITE_CANTOPEN, DatabaseError::Origin::FailedOpening);
+}
+
+void Database::openWithFlags(const QString &fileName, int extraFlags)
+{
     close();
     m_openError.clear();
     sqlite3 *db = nullptr;
     const int rc = sqlite3_open_v2(fileName.toUtf8().constData(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | extraFlags, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db))
                                    : QString::fromUtf8(sqlite3_errstr(rc));

@@ -17,6 +17,12 @@ public:
     // Opens (creating when missing) the file, resolved against the working directory, and applies
     // the connection settings. Throws DatabaseError with the engine's text.
     void open(const QString &fileName);
+    // The same, refusing a file name that is a symbolic link (the engine's own check, made as it
+    // opens the file).
+    void openRefusingLinks(const QString &fileName);
+    // Leaves the connection closed with reason as the error every later use repeats, and throws
+    // it: for a file the program must not open at all.
+    [[noreturn]] void refuseOpening(const QString &reason);
     void close();
     bool isOpen() const { return m_db != nullptr; }
     sqlite3 *handle() const { return m_db; }
@@ -59,6 +65,7 @@ public:
     };
 
 private:
+    void openWithFlags(const QString &fileName, int extraFlags);
     void applyConnectionSettings();
 
     sqlite3 *m_db = nullptr;

@@ -15,9 +15,10 @@ ExportOutcome DeliveryRun::run(const QDateTime &moment, QChar source)
         NotificationLedger::instance().record(*dm1->dbMain(), outcome, source);
     } catch (const std::exception &error) {
         const auto *appError = dynamic_cast<const AppError *>(&error);
-        mesajGoster(QStringLiteral("Bildirim geçmişi yazılamadı: %1")
-                        .arg(appError ? appError->message() : QString::fromUtf8(error.what())),
-                    QStringLiteral("tip=error,delay=2000"));
+        outcome.ledgerFailure = QStringLiteral("Bildirim geçmişi yazılamadı: %1")
+                                    .arg(appError ? appError->message() : QString::fromUtf8(error.what()));
+        mesajGoster(outcome.ledgerFailure, QStringLiteral("tip=error,delay=2000"));
+        NotificationLedger::instance().reportFailure(outcome.ledgerFailure);
     }
     return outcome;
 }

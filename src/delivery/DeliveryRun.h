@@ -9,6 +9,7 @@
 class DeliveryRun {
 public:
     // Raises what the export raises when it cannot run (settings, register). A ledger that
-    // cannot be written is reported as an error message; it never undoes a file.
+    // cannot be written is reported as an error message and kept in the outcome (the run then
+    // counts as not delivered in full); it never undoes a file.
     static ExportOutcome run(const QDateTime &moment, QChar source);
 };

@@ -48,6 +48,7 @@ DeliveryWarningBar::DeliveryWarningBar(Database *db, QWidget *parent)
     connect(m_export, &QPushButton::clicked, this, &DeliveryWarningBar::exportRequested);
     connect(m_details, &QPushButton::clicked, this, &DeliveryWarningBar::detailsRequested);
     connect(&NotificationLedger::instance(), &NotificationLedger::recorded, this, &DeliveryWarningBar::refresh);
+    connect(&NotificationLedger::instance(), &NotificationLedger::failed, this, &DeliveryWarningBar::refresh);
     connect(m_dayWatch, &QTimer::timeout, this, &DeliveryWarningBar::refresh);
     m_dayWatch->start(kRecheckMs);
     hide();
@@ -59,13 +60,14 @@ void DeliveryWarningBar::refresh()
         hide();
         return;
     }
-    QString text;
+    QString text = NotificationLedger::instance().lastFailure();
     try {
         const QList<DeliveryGaps::Gap> gaps = DeliveryGaps::find(*m_db, QDate::currentDate());
         if (!gaps.isEmpty())
-            text = DeliveryGaps::describe(gaps);
+            text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + DeliveryGaps::describe(gaps);
     } catch (const AppError &error) {
-        text = QStringLiteral("Bildirim durumu okunamadı: %1").arg(error.message());
+        text += (text.isEmpty() ? QString() : QStringLiteral("\n"))
+                + QStringLiteral("Bildirim durumu okunamadı: %1").arg(error.message());
     }
     m_message->setText(text);
     setVisible(!text.isEmpty());

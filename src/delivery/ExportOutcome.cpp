@@ -43,7 +43,7 @@ int ExportOutcome::exitStatus() const
 {
     if (!ran)
         return kCouldNotRun;
-    return allDelivered() ? kAllDelivered : kPartlyDelivered;
+    return allDelivered() && ledgerFailure.isEmpty() ? kAllDelivered : kPartlyDelivered;
 }
 
 QString ExportOutcome::summaryLine() const
@@ -80,6 +80,8 @@ QString ExportOutcome::summaryText() const
         for (const LeftOutGuest &guest : facility.leftOut)
             lines << QStringLiteral("    ") + guest.report();
     }
+    if (!ledgerFailure.isEmpty())
+        lines << QString() << ledgerFailure;
     lines << QString() << summaryLine().mid(QStringLiteral("Selvane: ").size());
     return lines.join(QLatin1Char('\n'));
 }

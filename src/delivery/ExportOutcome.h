@@ -18,6 +18,9 @@ public:
     QDateTime moment;    // the moment exported (its day selects the guests)
     bool ran = false;    // false: the settings or the register stopped the run before any facility
     QString failure;     // why it did not run
+    // Why the ledger has no rows of this run (its files are written all the same); a run
+    // nobody can look up afterwards is no complete delivery.
+    QString ledgerFailure;
     QList<FacilityDelivery> facilities;
 
     int filesWritten() const;
@@ -26,7 +29,8 @@ public:
     // Every active facility got its file and no present guest was left out.
     bool allDelivered() const;
 
-    // 0 all delivered, 2 ran with a facility without file or a guest left out, 1 did not run.
+    // 0 all delivered, 2 ran with a facility without file, a guest left out or a ledger that
+    // could not be written, 1 did not run.
     int exitStatus() const;
 
     // The last line of a run's trace, in Turkish.

@@ -60,5 +60,12 @@ void NotificationLedger::record(Database &db, const ExportOutcome &outcome, QCha
             db.rollback();
         throw;
     }
+    m_lastFailure.clear();
     emit recorded();
+}
+
+void NotificationLedger::reportFailure(const QString &message)
+{
+    m_lastFailure = message;
+    emit failed();
 }

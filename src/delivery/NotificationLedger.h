@@ -1,6 +1,7 @@
 #pragma once
 #include <QChar>
 #include <QObject>
+#include <QString>
 
 class Database;
 class ExportOutcome;
@@ -22,9 +23,17 @@ public:
     // engine's error; the rows of a failed write are all rolled back, the files stay.
     void record(Database &db, const ExportOutcome &outcome, QChar source);
 
+    // A run whose rows could not be written: its message stays (the warning bar shows it) until
+    // a later run's rows are written.
+    void reportFailure(const QString &message);
+    QString lastFailure() const { return m_lastFailure; }
+
 signals:
     void recorded();
+    void failed();
 
 private:
     NotificationLedger() = default;
+
+    QString m_lastFailure;
 };

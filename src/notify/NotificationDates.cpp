@@ -54,6 +54,12 @@ QString NotificationDates::birthDate(const QString &stored)
     return (date.isValid() && stored.size() >= 10 ? date : QDate::currentDate()).toString(QStringLiteral("yyyy-MM-dd"));
 }
 
+bool NotificationDates::isReadableBirthDate(const QString &stored)
+{
+    const QString day = stored.left(10);
+    return isPlainDate(day) || (stored.size() >= 10 && QDate::fromString(day, QStringLiteral("yyyy-MM-dd")).isValid());
+}
+
 QString NotificationDates::arrival(const QString &combined)
 {
     if (combined.size() != 19 || combined.at(10) != u' ')

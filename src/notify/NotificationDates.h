@@ -10,6 +10,9 @@ public:
     // The stored birth date's first ten characters read as "yyyy-MM-dd" and written again; a
     // birth date that is empty or not a date is written as the day of writing.
     static QString birthDate(const QString &stored);
+    // Whether birthDate() reads the stored text as a date; false when it writes the day of
+    // writing in its place.
+    static bool isReadableBirthDate(const QString &stored);
     // The arrival as the engine combined it from date and time ("yyyy-MM-dd hh:mm:ss"), read and
     // written again as the texts they are; empty when it is no date and time. It never passes
     // through local time: an arrival in the hour a clock change skips is as good as any other.

@@ -1,6 +1,7 @@
 #include "notify/NotificationFileWriter.h"
 
 #include "db/AppError.h"
+#include "notify/ExclusiveTemporaryFile.h"
 #include "notify/Iso88599Codec.h"
 #include "notify/KonaklamaDocument.h"
 
@@ -14,6 +15,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -36,6 +38,14 @@ void ignoreFileSizeSignal()
         return true;
     }();
     Q_UNUSED(ignored);
+}
+
+// A regular file (not a link) that belongs to the account running the program.
+bool isOwnRegularFile(const QString &path)
+{
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode)
+           && status.st_uid == ::geteuid();
 }
 
 // A descriptor closed when it goes out of scope.
@@ -89,25 +99,49 @@ NotificationFileWriter::WrittenFile NotificationFileWriter::write(const PathChoo
 {
     ignoreFileSizeSignal();
     const EncodedFile encoded = encodeFile(root);
-    const QByteArray &bytes = encoded.bytes;
     const QString firstPath = pathAt(0);
-    const QString temporaryPath = temporaryPathFor(firstPath);
     QString finalPath = firstPath;
+    WrittenFile written;
     try {
-        writeDurably(temporaryPath, bytes);
-        finalPath = moveToFreeName(temporaryPath, pathAt);
-        if (flush == FolderFlush::EachFile)
-            syncFolderOf(finalPath);
+        ExclusiveTemporaryFile temporary(temporaryPathFor(firstPath));
+        temporary.writeDurablyAndClose(encoded.bytes);
+        finalPath = moveToFreeName(temporary.path(), pathAt);
+        temporary.release();
+        requireWrittenFileAt(temporary, finalPath);
     } catch (const AppError &error) {
-        QFile::remove(temporaryPath);
         throwWriteError(finalPath, error.message());
     }
-    return {finalPath, encoded.hash};
+    written.path = finalPath;
+    written.hash = encoded.hash;
+    // The file is in place and whole: a folder that cannot be flushed does not undo that, it
+    // only leaves the name at the mercy of a power cut, which the caller reports as a warning.
+    if (flush == FolderFlush::EachFile) {
+        try {
+            syncFolder(QFileInfo(finalPath).absolutePath());
+        } catch (const AppError &error) {
+            written.folderFlushFailure = error.message();
+        }
+    }
+    return written;
 }
 
 NotificationFileWriter::WrittenFile NotificationFileWriter::write(const QString &path, const IXMLKonaklamaJ &root)
 {
     return write([path](int attempt) { return attempt == 0 ? path : QString(); }, root);
+}
+
+// A moment after the move, the name must hold the file written: in a folder other accounts can
+// write to, one of them could have put a link or a file of its own in the temporary name's place
+// before the move. What is then under the final name is not ours to report, and it goes. A name
+// already gone was taken by the client, which reads and removes files as they come.
+void NotificationFileWriter::requireWrittenFileAt(const ExclusiveTemporaryFile &file, const QString &path)
+{
+    bool gone = false;
+    if (file.isAt(path, &gone) || gone)
+        return;
+    ::unlink(QFile::encodeName(path).constData());
+    throw AppError(QStringLiteral("Dosya yerine konurken başka bir hesap geçici dosyanın yerine kendi dosyasını ya da "
+                                  "bir bağlantı koymuş; dosya yazılmış sayılmadı."));
 }
 
 QString NotificationFileWriter::temporaryPathFor(const QString &path)
@@ -118,7 +152,8 @@ QString NotificationFileWriter::temporaryPathFor(const QString &path)
 bool NotificationFileWriter::isOwnTemporaryName(const QString &fileName)
 {
     // The export's names: moment, "T", code, region, writing time, ".xml"; then ".tmp".
-    static const QRegularExpression pattern(u"^\\d{8}_\\d{6}T-?\\d+[A-Za-z ]{0,2}\\d{8}_\\d{6}\\.xml\\.tmp$"_s);
+    static const QRegularExpression pattern(
+        u"^\\d{8}_\\d{6}T-?\\d+[A-Za-z ]{0,2}\\d{8}_\\d{6}\\.xml(\\.[0-9a-f]{8})?\\.tmp$"_s);
     return pattern.match(fileName).hasMatch();
 }
 
@@ -127,7 +162,7 @@ QStringList NotificationFileWriter::removeStaleTemporaryFiles(const QString &fol
     QStringList failures;
     const QDir dir(folder);
     for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!isOwnTemporaryName(name))
+        if (!isOwnTemporaryName(name) || !isOwnRegularFile(dir.filePath(name)))
             continue;
         QFile stale(dir.filePath(name));
         if (!stale.remove())
@@ -138,36 +173,6 @@ QStringList NotificationFileWriter::removeStaleTemporaryFiles(const QString &fol
 }
 
 // The helpers below throw AppError with the bare system text; write() adds the file name.
-void NotificationFileWriter::writeDurably(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-        throw AppError(file.errorString());
-    writeAll(file, bytes);
-    syncToDisk(file);
-    file.close();
-    if (file.error() != QFileDevice::NoError)
-        throw AppError(file.errorString());
-}
-
-void NotificationFileWriter::writeAll(QFile &file, const QByteArray &bytes)
-{
-    // A short write is retried, so that a full disk or a size limit surfaces as the system's error.
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const qint64 count = file.write(bytes.constData() + written, bytes.size() - written);
-        if (count <= 0)
-            throw AppError(file.errorString());
-        written += count;
-    }
-}
-
-void NotificationFileWriter::syncToDisk(QFile &file)
-{
-    if (::fsync(file.handle()) != 0)
-        throw AppError(qt_error_string(errno));
-}
-
 QString NotificationFileWriter::moveToFreeName(const QString &from, const PathChooser &pathAt)
 {
     for (int attempt = 0;; ++attempt) {
@@ -199,11 +204,6 @@ bool NotificationFileWriter::renameWithoutReplacing(const QString &from, const Q
     if (errno == EEXIST)
         return false;
     throw AppError(qt_error_string(errno));
-}
-
-void NotificationFileWriter::syncFolderOf(const QString &path)
-{
-    syncFolder(QFileInfo(path).absolutePath());
 }
 
 void NotificationFileWriter::syncFolder(const QString &folderPath)

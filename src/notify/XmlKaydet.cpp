@@ -4,6 +4,7 @@
 #include "db/AppError.h"
 #include "db/Statement.h"
 #include "gen/TransientMessage.h"
+#include "notify/ClientFolderRisk.h"
 #include "notify/KonaklamaDocument.h"
 #include "notify/NotificationDates.h"
 #include "notify/NotificationFileWriter.h"
@@ -90,6 +91,20 @@ LeftOutGuest leftOutGuest(const RowReader &row, const QString &reason)
     return {row.text("TESISADI"), row.text("ODAEVNO"), name, reason};
 }
 
+// A birth date the file cannot carry is written as the day of writing; the operator is told whose
+// and what was stored, like any other value the file could not hold.
+QString birthDateNotice(const RowReader &row)
+{
+    const QString stored = row.text("DOGUMTARIHI");
+    if (NotificationDates::isReadableBirthDate(stored))
+        return {};
+    const QString name = (row.text("ADI") + u' ' + row.text("SOYADI")).trimmed();
+    const QString what = stored.trimmed().isEmpty() ? QStringLiteral("Doğum tarihi boş")
+                                                    : QStringLiteral("Doğum tarihi \"%1\" okunamadı").arg(stored);
+    return QStringLiteral("%1: %2, dosyaya yazıldığı günün tarihi (%3) olarak yazıldı.")
+        .arg(name, what, NotificationDates::birthDate(stored));
+}
+
 void addGuest(IXMLKonaklamaJ &root, const RowReader &row, const QString &arrival, int position)
 {
     IXMLKonaklamaJ_Kisi &kisi = root.Add();
@@ -146,6 +161,8 @@ std::unique_ptr<IXMLKonaklamaJ> buildDocument(qint64 tesisKodu, PresentGuests &g
             [&row](const QString &column) { return row.text(column.toLatin1().constData()); });
         if (!notice.isEmpty())
             delivery.unwritableNotices << delivery.facilityName + QStringLiteral(": ") + notice;
+        if (const QString birth = birthDateNotice(row); !birth.isEmpty())
+            delivery.unwritableNotices << delivery.facilityName + QStringLiteral(": ") + birth;
     }
     delivery.guestsWritten = position;
     return root;
@@ -205,6 +222,17 @@ FacilityDelivery facilityOf(const RowReader &row)
     return delivery;
 }
 
+// The files are in place and whole, so they count as written: reporting them as failed would
+// only make a retry notify the same guests twice. The folder's names may still be lost to a power
+// cut, which the operator is told.
+void reportUnflushedFolder(const QString &folder, const QString &systemText)
+{
+    mesajGoster(QStringLiteral("\"%1\" klasörü diske işlenemedi: %2. Yazılan dosyalar yerinde ve eksiksiz; ancak "
+                               "hemen ardından bir elektrik kesintisi olursa kaybolabilirler.")
+                    .arg(QDir::toNativeSeparators(folder), systemText),
+                QStringLiteral("tip=warn,delay=2000"));
+}
+
 void writeFacilityFile(qint64 tesisKodu, PresentGuests &guests, const NotificationFileWriter::PathChooser &pathAt,
                        const QDateTime &moment, FacilityDelivery &delivery, NotificationFileWriter::FolderFlush flush)
 {
@@ -215,6 +243,8 @@ void writeFacilityFile(qint64 tesisKodu, PresentGuests &guests, const Notificati
         delivery.written = true;
         delivery.path = file.path;
         delivery.hash = file.hash;
+        if (!file.folderFlushFailure.isEmpty())
+            reportUnflushedFolder(QFileInfo(file.path).absolutePath(), file.folderFlushFailure);
     } catch (const AppError &error) {
         failure = error.message();
     } catch (const std::exception &error) {
@@ -237,8 +267,7 @@ void writeFacilityFile(qint64 tesisKodu, PresentGuests &guests, const Notificati
 
 // The run moves its files into their folders without flushing a folder after each one; one flush
 // of every folder that received a file makes them all last before the run reports any of them.
-// Where a folder cannot be flushed, none of its files counts as written.
-void flushFolders(ExportOutcome &outcome)
+void flushFolders(const ExportOutcome &outcome)
 {
     QStringList folders;
     for (const FacilityDelivery &delivery : std::as_const(outcome.facilities)) {
@@ -250,18 +279,22 @@ void flushFolders(ExportOutcome &outcome)
         try {
             NotificationFileWriter::syncFolder(folder);
         } catch (const AppError &error) {
-            for (FacilityDelivery &delivery : outcome.facilities) {
-                if (!delivery.written || QFileInfo(delivery.path).absolutePath() != folder)
-                    continue;
-                delivery.written = false;
-                delivery.reason = delivery.facilityName + QStringLiteral(": \"%1\" dosyası yazılamadı: %2")
-                                                              .arg(QDir::toNativeSeparators(delivery.path), error.message());
-                delivery.path.clear();
-                delivery.hash.clear();
-                mesajGoster(delivery.reason, QString());
-            }
+            reportUnflushedFolder(folder, error.message());
         }
     }
+}
+
+// Told once per run and folder: the run goes on writing there.
+void warnAboutRiskyFolders(const QString &policeFolder, const QString &gendarmerieFolder)
+{
+    const QString police = ClientFolderRisk::notice(policeFolder, QStringLiteral("AKBS"));
+    if (!police.isEmpty())
+        mesajGoster(police, QStringLiteral("tip=warn,delay=2000"));
+    const bool sameFolder = !policeFolder.isEmpty()
+                            && QFileInfo(policeFolder).canonicalFilePath() == QFileInfo(gendarmerieFolder).canonicalFilePath();
+    const QString gendarmerie = ClientFolderRisk::notice(gendarmerieFolder, QStringLiteral("JKBS"));
+    if (!gendarmerie.isEmpty() && !sameFolder)
+        mesajGoster(gendarmerie, QStringLiteral("tip=warn,delay=2000"));
 }
 
 } // namespace
@@ -285,6 +318,7 @@ ExportOutcome XmlDosyalariKaydet(const QDateTime &moment, const PresentGuestsFin
     if (policeFolder.isEmpty() && gendarmerieFolder.isEmpty())
         throw AppError(QStringLiteral("Ayar girişi eksik."));
     removeStaleTemporaryFiles({policeFolder, gendarmerieFolder});
+    warnAboutRiskyFolders(policeFolder, gendarmerieFolder);
 
     const std::unique_ptr<PresentGuests> guests = finder ? finder(db, moment.date())
                                                          : std::make_unique<PresentGuestsByCode>(db, moment.date());

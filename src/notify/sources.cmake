@@ -4,6 +4,8 @@ list(APPEND SELVANE_SOURCES
   notify/TXMLKonaklama.cpp
   notify/Iso88599Codec.cpp
   notify/KonaklamaDocument.cpp
+  notify/ClientFolderRisk.cpp
+  notify/ExclusiveTemporaryFile.cpp
   notify/NotificationFileWriter.cpp
   notify/NotificationDates.cpp
   notify/PresentGuestsPerCode.cpp

@@ -2,27 +2,21 @@
 
 #include "db/Database.h"
 #include "privacy/OwnerOnlyFileCreation.h"
+#include "privacy/RegisterFileOwnership.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-constexpr QFileDevice::Permissions kSharedBits =
-    QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
-    | QFileDevice::WriteOther | QFileDevice::ExeOther;
-
-QString octal(QFileDevice::Permissions permissions)
-{
-    int mode = 0;
-    const QFileDevice::Permission bits[] = {QFileDevice::ReadOwner, QFileDevice::WriteOwner, QFileDevice::ExeOwner,
-                                            QFileDevice::ReadGroup, QFileDevice::WriteGroup, QFileDevice::ExeGroup,
-                                            QFileDevice::ReadOther, QFileDevice::WriteOther, QFileDevice::ExeOther};
-    for (QFileDevice::Permission bit : bits)
-        mode = mode * 2 + (permissions.testFlag(bit) ? 1 : 0);
-    return QStringLiteral("%1").arg(mode, 4, 8, QLatin1Char('0'));
-}
+struct FileDescriptorCloser {
+    int fd;
+    ~FileDescriptorCloser() { ::close(fd); }
+};
 
 // A scheduled run has no window: its standard error is where the notice is kept.
 void traceOnStandardError(const QString &notice)
@@ -35,6 +29,7 @@ void traceOnStandardError(const QString &notice)
 
 void RegisterFileMode::openOwnerOnly(Database &db, const QString &fileName)
 {
+    RegisterFileOwnership::require(db, fileName);
     QString notice = narrowIfShared(fileName);
     const QString journalNotice = narrowIfShared(fileName + QStringLiteral("-journal"));
     if (notice.isEmpty())
@@ -43,18 +38,30 @@ void RegisterFileMode::openOwnerOnly(Database &db, const QString &fileName)
         pendingNotice() = notice;
         traceOnStandardError(notice);
     }
-    const OwnerOnlyFileCreation ownerOnly;
-    db.open(fileName);
+    {
+        const OwnerOnlyFileCreation ownerOnly;
+        db.openRefusingLinks(fileName);
+    }
+    // Another account that can write to the folder could have swapped the file in the meantime.
+    if (const QString refusal = RegisterFileOwnership::refusal(fileName); !refusal.isEmpty())
+        db.refuseOpening(refusal);
 }
 
 QString RegisterFileMode::narrowIfShared(const QString &fileName)
 {
-    const QFileInfo file(fileName);
-    if (!file.exists() || !(file.permissions() & kSharedBits))
+    // The mode is read and changed through the file itself, opened without following a link,
+    // and only when it is the user's own: never another account's file a link leads to.
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return {};
-    const QString before = octal(QFile::permissions(fileName));
-    const QString name = file.fileName();
-    if (!QFile::setPermissions(fileName, kOwnerOnly)) {
+    const FileDescriptorCloser closer{fd};
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != ::geteuid()
+        || !(status.st_mode & (S_IRWXG | S_IRWXO)))
+        return {};
+    const QString before = QStringLiteral("%1").arg(status.st_mode & 0777, 4, 8, QLatin1Char('0'));
+    const QString name = QFileInfo(fileName).fileName();
+    if (::fchmod(fd, S_IRUSR | S_IWUSR) != 0) {
         return QStringLiteral("%1 dosyasını başka kullanıcılar da okuyabiliyor (izinler %2) ve bu izinler "
                               "daraltılamadı. Dosya kişisel veriler içerir; dosyanın sahibi izinleri 0600 yapmalıdır.")
             .arg(name, before);

@@ -2,6 +2,7 @@
 list(APPEND SELVANE_SOURCES
   privacy/OwnerOnlyFileCreation.cpp
   privacy/RegisterFileMode.cpp
+  privacy/RegisterFileOwnership.cpp
   privacy/PrivacySchema.cpp
   privacy/ScrubbingScope.cpp
   privacy/StayErasure.cpp

@@ -47,6 +47,9 @@ QString Latin5Charset::describe(const QString &character)
     // A combining mark alone would sit on the quotation mark; it is shown on a dotted circle.
     if (QChar::category(char32_t(codePoint)) == QChar::Mark_NonSpacing)
         shown.prepend(QChar(0x25CC));
+    // A control character would be invisible, or cut the line short: its picture stands for it.
+    if (codePoint < 0x20)
+        shown = QChar(char16_t(0x2400 + codePoint));
     const QString hex = QStringLiteral("%1").arg(codePoint, 4, 16, QLatin1Char('0')).toUpper();
     return QStringLiteral("\"%1\" (U+%2)").arg(shown, hex);
 }

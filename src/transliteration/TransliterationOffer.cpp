@@ -44,7 +44,7 @@ bool TransliterationOffer::allowSave(Query &row, QWidget *parent, const FocusFie
     for (const UnwritableCharacters::Finding &finding : findings) {
         Field &field = row.fieldByName(finding.fieldName);
         const QString after = LatinTransliterator::toLatin5(field.asString());
-        const QString left = Latin5Charset::firstUnencodable(after);
+        const QString left = UnwritableCharacters::firstUnwritable(after);
         if (!left.isEmpty()) {
             // Nothing Latin stands for this character: the operator writes it otherwise.
             MessageBoxes::showWarning(parent, QStringLiteral("%1 alanındaki %2 bildirim dosyasına yazılamaz ve "

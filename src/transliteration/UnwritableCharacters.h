@@ -6,7 +6,9 @@
 class Query;
 
 // The guest's text fields that go into the notification file, checked for characters that the
-// file's code page cannot hold (they would be written as "?").
+// file cannot hold (they would be written as "?"): letters outside its code page, and the control
+// characters that XML does not allow (all below U+0020 but tab, line feed and carriage return,
+// which the file writes as references).
 class UnwritableCharacters {
 public:
     struct Finding {
@@ -17,6 +19,10 @@ public:
 
     // Reads one column of the row as text; the empty text for NULL.
     using TextOf = std::function<QString(const QString &column)>;
+
+    // The first character of the text that the file cannot hold (a surrogate pair stays whole),
+    // or an empty text when it can hold all of them.
+    static QString firstUnwritable(const QString &text);
 
     // Every field of the row that holds such a character, in the order of the file.
     static QList<Finding> findAll(const TextOf &textOf);

@@ -5,9 +5,14 @@
 #include "db/Database.h"
 #include "db/ErrorSink.h"
 
+#include "gen/TransientMessage.h"
+
 #include <QFile>
 #include <memory>
 #include <QtTest>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
 
 namespace {
 // Collects what the data module reports instead of showing message boxes.
@@ -29,6 +34,32 @@ QString names(Database &db, const QString &type)
         result << q.field(0)->asString();
     return result.join(',');
 }
+
+// A small disk of its own (a tmpfs) mounted in the working directory for the life of the guard;
+// only root may mount one.
+class ScopedSmallDisk {
+public:
+    ScopedSmallDisk(const QString &path, const char *size) : m_path(QFile::encodeName(path))
+    {
+        QDir().mkpath(path);
+        const QByteArray options = QByteArray("size=") + size;
+        m_mounted = ::mount("tmpfs", m_path.constData(), "tmpfs", 0, options.constData()) == 0;
+        if (!m_mounted)
+            m_error = qt_error_string(errno);
+    }
+    ~ScopedSmallDisk()
+    {
+        if (m_mounted)
+            ::umount2(m_path.constData(), MNT_DETACH);
+    }
+    bool mounted() const { return m_mounted; }
+    QString error() const { return m_error; }
+
+private:
+    QByteArray m_path;
+    bool m_mounted = false;
+    QString m_error;
+};
 
 QString rowsOf(Database &db)
 {
@@ -175,6 +206,82 @@ private slots:
         QCOMPARE(errors.messages.size(), 1); // the second library is not tried
         QVERIFY(errors.messages.first().contains(Tdm1::kFuzzyExtension));
         QCOMPARE(module.fdqry_uyruk()->recordCount(), 242);
+    }
+
+    // A register that is a link is refused at start, before it is copied or opened: the file the
+    // link leads to keeps its bytes and its mode, and the operator reads why.
+    void registerThatIsALinkIsRefusedAtStart()
+    {
+        testsupport::ScopedWorkDir dir;
+        QVERIFY(QDir().mkpath("baska"));
+        {
+            QFile target("baska/dosya");
+            QVERIFY(target.open(QIODevice::WriteOnly));
+            target.write("baskasinin dosyasi");
+        }
+        QVERIFY(::chmod("baska/dosya", 0644) == 0);
+        QVERIFY(QFile::link("baska/dosya", "qrt.db"));
+        CapturedErrors errors;
+        Tdm1 module;
+        QCOMPARE(errors.messages.size(), 1);
+        QVERIFY2(errors.messages.first().startsWith("Kayıt dosyası qrt.db bir bağlantı"), qPrintable(errors.messages.first()));
+        QVERIFY(!module.dbMain()->isOpen());
+        QVERIFY(!module.FDT());
+        QFile target("baska/dosya");
+        QVERIFY(target.open(QIODevice::ReadOnly));
+        QCOMPARE(target.readAll(), QByteArray("baskasinin dosyasi"));
+        struct stat status {};
+        QVERIFY(::stat("baska/dosya", &status) == 0);
+        QCOMPARE(int(status.st_mode & 07777), 0644);
+        QVERIFY(!QFileInfo::exists("yedek") || QDir("yedek").isEmpty());
+    }
+
+    // On a disk with less room than the start's VACUUM needs, the VACUUM is skipped with a
+    // warning; the seed rows and the lookups are there as always and no journal is left behind.
+    // Run there, the VACUUM itself would fail with the disk full.
+    void startWithoutRoomForVacuumWorksNormally()
+    {
+        testsupport::ScopedWorkDir dir;
+        ScopedSmallDisk disk(dir.filePath("disk"), "4m");
+        if (!disk.mounted())
+            QSKIP(qPrintable("a small disk of its own needs root (mount: " + disk.error() + ")"));
+        QDir::setCurrent(dir.filePath("disk"));
+        CapturedErrors errors;
+        QStringList warnings;
+        ScopedMesajGosterHook hook([&](const QString &text, const QString &) { warnings << text; });
+        {
+            Tdm1 first;
+            const QString filler(100 * 1024, u'x');
+            for (int i = 0; i < 25; ++i)
+                first.dbMain()->execute("INSERT INTO LOGLAR (TARIH,ISLEM,ACIKLAMA) VALUES ('2026-12-13','doldur',:a)",
+                                        {{"a", filler}});
+        }
+        QVERIFY2(QFileInfo("qrt.db").size() > 2 * 1024 * 1024, qPrintable(QString::number(QFileInfo("qrt.db").size())));
+        QCOMPARE(errors.messages, QStringList());
+        warnings.clear();
+
+        {
+            Tdm1 module;
+            // The day's backup has no room either; that is its own message.
+            QStringList others = errors.messages;
+            others.removeIf([](const QString &message) { return message.contains("yede"); });
+            QCOMPARE(others, QStringList());
+            const QStringList vacuum = warnings.filter("VACUUM");
+            QCOMPARE(vacuum.size(), 1);
+            QVERIFY2(vacuum.first().startsWith("Kayıt dosyası sıkıştırılmadı (VACUUM atlandı): "), qPrintable(vacuum.first()));
+            QVERIFY(module.FDT());
+            QCOMPARE(module.fdqry_uyruk()->recordCount(), 242);
+            QCOMPARE(module.fdqry_kimlikturu()->recordCount(), 5);
+            QCOMPARE(rowsOf(*module.dbMain()), QString("1/-/-|5:5|242:242"));
+            // The connection keeps its journal while it holds the register; it holds no copy of it.
+            QVERIFY(QFileInfo("qrt.db-journal").size() < QFileInfo("qrt.db").size() / 4);
+            try {
+                module.dbMain()->executeScript("VACUUM;");
+                QFAIL("VACUUM found room after all: the disk is not small enough to show the fault");
+            } catch (const AppError &) {
+            }
+        }
+        QDir::setCurrent(dir.path());
     }
 
     void storedArrivalDateIsTheEnginesDateText()

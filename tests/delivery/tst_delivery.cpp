@@ -13,6 +13,7 @@
 #include "delivery/ExportOutcome.h"
 #include "delivery/NotificationFileCheck.h"
 #include "delivery/NotificationHistoryWindow.h"
+#include "delivery/NotificationLedger.h"
 #include "delivery/UnattendedExport.h"
 #include "forms/MessageBoxes.h"
 #include "forms/TFrameMisafirler.h"
@@ -126,6 +127,33 @@ private slots:
         QCOMPARE(outcome.exitStatus(), status);
         QCOMPARE(outcome.summaryLine(), summary);
         QCOMPARE(outcome.allDelivered(), status == 0);
+    }
+
+    // Files written but no ledger rows: the run is no complete delivery, and the window's box
+    // says why; the bar keeps saying it until a later run's rows are written.
+    void ledgerThatCannotBeWrittenIsNoCompleteDelivery()
+    {
+        ExportOutcome outcome;
+        outcome.ran = true;
+        outcome.facilities = {facility(u"A"_s, true, 3)};
+        outcome.ledgerFailure = u"Bildirim geçmişi yazılamadı: disk I/O error"_s;
+        QCOMPARE(outcome.exitStatus(), 2);
+        QVERIFY(outcome.summaryText().contains(outcome.ledgerFailure));
+
+        Register r;
+        DeliveryWarningBar bar(&r.db());
+        bar.refresh();
+        QVERIFY(bar.isHidden());
+        NotificationLedger::instance().reportFailure(outcome.ledgerFailure);
+        QVERIFY(!bar.isHidden());
+        QCOMPARE(bar.message()->text(), outcome.ledgerFailure);
+        ExportOutcome next;
+        next.ran = true;
+        next.startedAt = QDateTime::currentDateTime();
+        next.moment = next.startedAt;
+        next.facilities = {facility(u"A"_s, true, 3)};
+        NotificationLedger::instance().record(r.db(), next, QChar(u'P'));
+        QVERIFY(bar.isHidden());
     }
 
     // The check reads the file again: gone, content changed after the hash line, a hash line

@@ -262,7 +262,13 @@ void TestExportEndToEnd::everyColumnInItsAttribute()
     if (!ranOnDay(run, today))
         QSKIP("the run crossed midnight");
     verifyFinished(run, 0);
-    QCOMPARE(run.messages, QStringList());
+    // A birth date written as today is named in the trace, like any value the file cannot carry.
+    const QString todayIso = today.toString(Qt::ISODate);
+    QCOMPARE(run.messages,
+             (QStringList{u"Selvane: [warn] Otel Deniz: Anna Schmidt: Doğum tarihi boş, dosyaya yazıldığı günün tarihi "
+                          "(%1) olarak yazıldı."_s.arg(todayIso),
+                          u"Selvane: [warn] Otel Deniz: Can Kaya: Doğum tarihi \"31.12.1990\" okunamadı, dosyaya "
+                          "yazıldığı günün tarihi (%1) olarak yazıldı."_s.arg(todayIso)}));
     NotificationFile file;
     readOnlyFile(fixture, kPoliceFolder, 1234, u'P', run, &file);
     const QByteArray todayText = today.toString(Qt::ISODate).toLatin1();

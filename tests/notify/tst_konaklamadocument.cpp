@@ -1,4 +1,5 @@
 // The notification document: its text, its ISO-8859-9 bytes, the hash line and the file on disk.
+#include "ForeignAccount.h"
 #include "TestSupport.h"
 
 #include "db/AppError.h"
@@ -114,6 +115,9 @@ private slots:
     void existingFileIsNeverReplaced();
     void ownTemporaryNames_data();
     void ownTemporaryNames();
+    void linksAtTheNamesAreNeverFollowed();
+    void anotherAccountsFileAtTheTemporaryNameIsLeftAlone();
+    void staleRemovalLeavesLinksAndOtherAccountsFiles();
 };
 
 void TestKonaklamaDocument::fileIsByteExact()
@@ -495,6 +499,8 @@ void TestKonaklamaDocument::ownTemporaryNames_data()
     QTest::newRow("another program's") << u"rapor.xml.tmp"_s << false;
     QTest::newRow("stamp cut short") << u"20170501_1403T1234P20170501_140308.xml.tmp"_s << false;
     QTest::newRow("more after it") << u"20170501_140307T1234P20170501_140308.xml.tmp.bak"_s << false;
+    QTest::newRow("with a random part") << u"20170501_140307T1234P20170501_140308.xml.0a1b2c3d.tmp"_s << true;
+    QTest::newRow("random part too short") << u"20170501_140307T1234P20170501_140308.xml.0a1b.tmp"_s << false;
 }
 
 void TestKonaklamaDocument::ownTemporaryNames()
@@ -502,6 +508,81 @@ void TestKonaklamaDocument::ownTemporaryNames()
     QFETCH(QString, name);
     QFETCH(bool, own);
     QCOMPARE(NotificationFileWriter::isOwnTemporaryName(name), own);
+}
+
+// Links at the temporary and at the first final name (another account's, in a folder it may
+// write to) are neither written through nor replaced: the file is a new one of its own under the
+// next free name, the files the links lead to keep their bytes, and no temporary file stays.
+void TestKonaklamaDocument::linksAtTheNamesAreNeverFollowed()
+{
+    testsupport::ScopedWorkDir workDir;
+    QVERIFY(QDir(workDir.path()).mkpath(u"akbs"_s));
+    const QString first = workDir.filePath(u"akbs/a.xml"_s);
+    const QString second = workDir.filePath(u"akbs/b.xml"_s);
+    const QString victim = workDir.filePath(u"qrt.db"_s);
+    const QString shared = workDir.filePath(u"ortak.xml"_s);
+    writeFile(victim, "kayit dosyasi");
+    QVERIFY(QFile::link(victim, NotificationFileWriter::temporaryPathFor(first)));
+    QVERIFY(QFile::link(shared, first));
+    QVERIFY(QFile::link(victim, NotificationFileWriter::temporaryPathFor(second)));
+
+    const auto root = facilityRoot();
+    const NotificationFileWriter::WrittenFile written = NotificationFileWriter::write(
+        [&](int attempt) { return QStringList{first, second}.value(attempt); }, *root);
+    QCOMPARE(written.path, second);
+    QVERIFY(!QFileInfo(second).isSymLink());
+    QCOMPARE(readFile(second), NotificationFileWriter::fileBytes(*root));
+    QCOMPARE(readFile(victim), QByteArray("kayit dosyasi"));
+    QVERIFY(!QFileInfo::exists(shared));
+    QVERIFY(QFileInfo(first).isSymLink());
+    // (System: a link that leads nowhere is listed too.)
+    QCOMPARE(QDir(workDir.filePath(u"akbs"_s)).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
+             (QStringList{u"a.xml"_s, u"a.xml.tmp"_s, u"b.xml"_s, u"b.xml.tmp"_s}));
+}
+
+// A file of another account at the temporary name is no leftover of ours: it keeps its bytes and
+// the file is prepared under a name with a random part.
+void TestKonaklamaDocument::anotherAccountsFileAtTheTemporaryNameIsLeftAlone()
+{
+    const testsupport::ForeignAccount other;
+    if (!other.unavailable().isEmpty())
+        QSKIP(qPrintable(other.unavailable()));
+    testsupport::ScopedWorkDir workDir;
+    const QString first = workDir.filePath(u"a.xml"_s);
+    const QString foreign = NotificationFileWriter::temporaryPathFor(first);
+    writeFile(foreign, "baskasinin");
+    QVERIFY(other.takeOver(foreign));
+    const auto root = facilityRoot();
+    QCOMPARE(NotificationFileWriter::write(first, *root).path, first);
+    QCOMPARE(readFile(first), NotificationFileWriter::fileBytes(*root));
+    QCOMPARE(readFile(foreign), QByteArray("baskasinin"));
+    QCOMPARE(entriesOf(workDir.path()), (QStringList{u"a.xml"_s, u"a.xml.tmp"_s}));
+}
+
+// The leftovers of a killed run are the user's own regular files; a link or another account's
+// file under such a name stays where it is.
+void TestKonaklamaDocument::staleRemovalLeavesLinksAndOtherAccountsFiles()
+{
+    testsupport::ScopedWorkDir workDir;
+    const QString own = u"20170501_140307T1234P20170501_140308.xml.tmp"_s;
+    const QString ownRandom = u"20170501_140307T1234P20170501_140309.xml.0a1b2c3d.tmp"_s;
+    const QString link = u"20170501_140307T1234P20170501_140310.xml.tmp"_s;
+    writeFile(workDir.filePath(own), "yarim");
+    writeFile(workDir.filePath(ownRandom), "yarim");
+    writeFile(workDir.filePath(u"hedef"_s), "hedef");
+    QVERIFY(QFile::link(workDir.filePath(u"hedef"_s), workDir.filePath(link)));
+    QStringList expected{u"hedef"_s, link};
+    const testsupport::ForeignAccount other;
+    const QString foreign = u"20170501_140307T1234P20170501_140311.xml.tmp"_s;
+    if (other.unavailable().isEmpty()) {
+        writeFile(workDir.filePath(foreign), "baskasinin");
+        QVERIFY(other.takeOver(workDir.filePath(foreign)));
+        expected << foreign;
+    }
+    QCOMPARE(NotificationFileWriter::removeStaleTemporaryFiles(workDir.path()), QStringList());
+    expected.sort();
+    QCOMPARE(entriesOf(workDir.path()), expected);
+    QCOMPARE(readFile(workDir.filePath(u"hedef"_s)), QByteArray("hedef"));
 }
 
 QTEST_GUILESS_MAIN(TestKonaklamaDocument)

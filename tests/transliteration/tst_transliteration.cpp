@@ -56,6 +56,8 @@ private slots:
         QTest::newRow("small letter stays small") << "ł" << "\"ł\" (U+0142)";
         QTest::newRow("combining mark on a circle") << QStringLiteral("\u0327") << QStringLiteral("\"\u25CC\u0327\" (U+0327)");
         QTest::newRow("outside the basic plane") << QStringLiteral("\U0001F600") << QStringLiteral("\"\U0001F600\" (U+1F600)");
+        QTest::newRow("control character as its picture") << QStringLiteral("\u0001") << QStringLiteral("\"\u2401\" (U+0001)");
+        QTest::newRow("NUL as its picture") << QString(QChar(0)) << QStringLiteral("\"\u2400\" (U+0000)");
     }
 
     void describeNamesTheCodePoint()
@@ -63,6 +65,29 @@ private slots:
         QFETCH(QString, character);
         QFETCH(QString, described);
         QCOMPARE(Latin5Charset::describe(character), described);
+    }
+
+    // What the file cannot hold: letters outside its code page, and the control characters XML
+    // forbids; tab, line feed and carriage return are written as references and count as held.
+    void firstUnwritable_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("plain Turkish") << "Ayşe Öztürk" << "";
+        QTest::newRow("tab, line feed, carriage return") << "a\tb\r\nc" << "";
+        QTest::newRow("start of heading") << QStringLiteral("Ay\u0001se") << QStringLiteral("\u0001");
+        QTest::newRow("vertical tab") << QStringLiteral("Kaya\u000B") << QStringLiteral("\u000B");
+        QTest::newRow("NUL") << QStringLiteral("a") + QChar(0) + QStringLiteral("b") << QString(QChar(0));
+        QTest::newRow("control after a letter the page lacks") << QStringLiteral("Łu\u0001") << "Ł";
+        QTest::newRow("control before it") << QStringLiteral("\u001FŁ") << QStringLiteral("\u001F");
+        QTest::newRow("pair kept whole") << QStringLiteral("a\U0001F600") << QStringLiteral("\U0001F600");
+    }
+
+    void firstUnwritable()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, found);
+        QCOMPARE(UnwritableCharacters::firstUnwritable(text), found);
     }
 
     void toLatin5_data()
@@ -98,6 +123,10 @@ private slots:
         QCOMPARE(UnwritableCharacters::exportNotice(textOf),
                  QStringLiteral("Łukasz Иванов: Adı alanındaki \"Ł\" (U+0141), Soyadı alanındaki \"И\" (U+0418), "
                                 "İkamet adresi alanındaki \"Ż\" (U+017B) dosyaya \"?\" olarak yazıldı."));
+        const QHash<QString, QString> controls{{"ADI", QStringLiteral("Ay\u0001se")}, {"SOYADI", "Kaya"},
+                                               {"IKAMETADRESI", "Kat 1\tDaire 2"}};
+        QCOMPARE(UnwritableCharacters::exportNotice([&controls](const QString &c) { return controls.value(c); }),
+                 QStringLiteral("Ay\u2401se Kaya: Adı alanındaki \"\u2401\" (U+0001) dosyaya \"?\" olarak yazıldı."));
         const QHash<QString, QString> clean{{"ADI", "Ayşe"}, {"SOYADI", "Öztürk"}};
         QCOMPARE(UnwritableCharacters::exportNotice([&clean](const QString &c) { return clean.value(c); }), QString());
     }
