@@ -1,6 +1,7 @@
 #include "data/Tdm1.h"
 
 #include "backup/DailyBackup.h"
+#include "backup/UnfinishedRestore.h"
 #include "data/CreationScript.h"
 #include "db/BooleanWords.h"
 #include "db/ErrorSink.h"
@@ -46,6 +47,8 @@ void Tdm1::DataModuleCreate()
                             QStringLiteral("Evet"), QStringLiteral("1"), QStringLiteral("True")},
                            {QStringLiteral("H"), QStringLiteral("N"), QStringLiteral("No"),
                             QStringLiteral("Hayır"), QStringLiteral("0"), QStringLiteral("False")});
+    // A restore cut off by a crash is finished or undone before anything reads the register.
+    UnfinishedRestore::atStart(QStringLiteral("qrt.db"));
     DailyBackup::atInteractiveStart(QStringLiteral("qrt.db"));
     sqlite_userlocalvt_ac();
     m_fdt = std::make_unique<TDataTanimlari>();
