@@ -98,8 +98,12 @@ QString RestoreLoss::sentence(const Count &count)
         return QStringLiteral("Bu yedekten sonra kaydedilen konaklamalar sayılamadı; hepsi geri yüklemeyle kaybolur.");
     if (count.total() == 0)
         return QStringLiteral("Bu yedekten sonra kaydedilen konaklama yok; geri yükleme hiçbir konaklamayı kaybettirmez.");
-    return QStringLiteral("Bu yedekten sonra kaydedilen %1 konaklama (%2 yeni, %3 değiştirilmiş) geri yüklemeyle kaybolur.")
+    QStringList kinds;
+    if (count.added > 0)
+        kinds << QStringLiteral("%1 yeni").arg(count.added);
+    if (count.changed > 0)
+        kinds << QStringLiteral("%1 değiştirilmiş").arg(count.changed);
+    return QStringLiteral("Bu yedekten sonra kaydedilen %1 konaklama (%2) geri yüklemeyle kaybolur.")
         .arg(count.total())
-        .arg(count.added)
-        .arg(count.changed);
+        .arg(kinds.join(QStringLiteral(", ")));
 }
