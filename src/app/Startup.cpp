@@ -4,6 +4,7 @@
 #include "app/SelvaneApplication.h"
 #include "app/TAboutBox.h"
 #include "app/Tmainform.h"
+#include "backup/BackupProgressDialog.h"
 #include "backup/DailyBackup.h"
 #include "privacy/ErasureBackup.h"
 #include "forms/TFormAyar.h"
@@ -208,9 +209,13 @@ int Startup::runInteractive(const QString &instanceName, const RuntimeFolder::Fo
     if (running)
         return bringRunningProgramForward(running.get());
     reportErrorsOnceWhileStarting(true);
+    DailyBackup::setProgressSource([] { return std::make_unique<BackupProgressDialog>(); });
     Tdm1 dataModule;
-    // The stays past the keeping period are erased only with today's copy of the register in hand.
-    ErasureBackup::setRoutine([] { DailyBackup::requireCopyOfToday(QStringLiteral("qrt.db")); });
+    // The stays past the keeping period are erased only with a sound copy of today in hand,
+    // made from the program's own connection when the start could not make one.
+    ErasureBackup::setRoutine([&dataModule] {
+        DailyBackup::requireCopyOfToday(QStringLiteral("qrt.db"), dataModule.dbMain()->handle());
+    });
     const std::unique_ptr<Tmainform> mainform = createWindows(dataModule);
     mainform->showMaximized();
     reportErrorsOnceWhileStarting(false);

@@ -314,6 +314,8 @@ void Tmainform::actyedektengeriyukleExecute()
 {
     BackupRestoreDialog dialog(QStringLiteral("qrt.db"), m_dm ? m_dm->il_db() : nullptr, this);
     dialog.setReleaseRegister([this] { releaseRegister(); });
+    if (m_dm)
+        dialog.setRegisterConnection(m_dm->dbMain());
     dialog.exec();
 }
 

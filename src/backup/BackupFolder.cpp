@@ -1,5 +1,6 @@
 #include "backup/BackupFolder.h"
 
+#include "backup/ExclusiveFileOps.h"
 #include "db/AppError.h"
 
 #include <QDir>
@@ -7,6 +8,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cerrno>
+#include <sys/stat.h>
 
 namespace {
 
@@ -14,11 +16,25 @@ constexpr QFileDevice::Permissions kOwnerOnlyFolder =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 constexpr QFileDevice::Permissions kOthersBits = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
                                                  | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+constexpr const char *kDayFormat = "yyyyMMdd";
+constexpr const char *kMomentFormat = "yyyyMMdd-HHmmss";
+constexpr const char *kTemporaryMark = ".yaziliyor-";
 
 const QRegularExpression &copyNamePattern()
 {
     static const QRegularExpression pattern(QStringLiteral("^qrt-(\\d{8})\\.db$"));
     return pattern;
+}
+
+const QRegularExpression &keptNamePattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("^qrt-geri-yukleme-oncesi-(\\d{8}-\\d{6})(-\\d+)?\\.db$"));
+    return pattern;
+}
+
+QString shown(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
 }
 
 } // namespace
@@ -30,13 +46,25 @@ BackupFolder::BackupFolder(const QString &registerPath)
 
 QString BackupFolder::copyPathFor(const QDate &day) const
 {
-    return QDir(m_path).filePath(QStringLiteral("qrt-%1.db").arg(day.toString(QStringLiteral("yyyyMMdd"))));
+    return QDir(m_path).filePath(QStringLiteral("qrt-%1.db").arg(day.toString(QLatin1String(kDayFormat))));
 }
 
 QString BackupFolder::beforeRestorePathFor(const QDateTime &moment) const
 {
     return QDir(m_path).filePath(
-        QStringLiteral("qrt-geri-yukleme-oncesi-%1.db").arg(moment.toString(QStringLiteral("yyyyMMdd-HHmmss"))));
+        QStringLiteral("qrt-geri-yukleme-oncesi-%1.db").arg(moment.toString(QLatin1String(kMomentFormat))));
+}
+
+QString BackupFolder::brokenPathFor(const QDate &day, const QDateTime &moment) const
+{
+    return QDir(m_path).filePath(QStringLiteral("qrt-%1.bozuk-%2.db")
+                                     .arg(day.toString(QLatin1String(kDayFormat)),
+                                          moment.toString(QLatin1String(kMomentFormat))));
+}
+
+QString BackupFolder::temporaryStemFor(const QDate &day)
+{
+    return QStringLiteral("qrt-%1.db").arg(day.toString(QLatin1String(kDayFormat))) + QLatin1String(kTemporaryMark);
 }
 
 std::optional<QDate> BackupFolder::dayOfCopy(const QString &fileName)
@@ -44,7 +72,7 @@ std::optional<QDate> BackupFolder::dayOfCopy(const QString &fileName)
     const QRegularExpressionMatch match = copyNamePattern().match(fileName);
     if (!match.hasMatch())
         return std::nullopt;
-    const QDate day = QDate::fromString(match.captured(1), QStringLiteral("yyyyMMdd"));
+    const QDate day = QDate::fromString(match.captured(1), QLatin1String(kDayFormat));
     if (!day.isValid())
         return std::nullopt;
     return day;
@@ -55,20 +83,67 @@ QList<BackupCopy> BackupFolder::copies() const
     QList<BackupCopy> found;
     const QFileInfoList files = QDir(m_path).entryInfoList({QStringLiteral("qrt-*.db")}, QDir::Files, QDir::Name | QDir::Reversed);
     for (const QFileInfo &file : files) {
-        if (const std::optional<QDate> day = dayOfCopy(file.fileName()))
-            found.append(BackupCopy{*day, file.absoluteFilePath(), file.size()});
+        if (const std::optional<QDate> day = dayOfCopy(file.fileName())) {
+            // A copy carried to another disk and back has a later time; its day is then all we know.
+            const QDateTime written = file.lastModified();
+            found.append(BackupCopy{*day, file.absoluteFilePath(), file.size(), BackupCopy::Kind::Daily,
+                                    written.date() == *day ? written : QDateTime()});
+        }
     }
     return found;
 }
 
+QList<BackupCopy> BackupFolder::keptBeforeRestore() const
+{
+    QList<BackupCopy> found;
+    const QFileInfoList files =
+        QDir(m_path).entryInfoList({QStringLiteral("qrt-geri-yukleme-oncesi-*.db")}, QDir::Files, QDir::Name | QDir::Reversed);
+    for (const QFileInfo &file : files) {
+        const QRegularExpressionMatch match = keptNamePattern().match(file.fileName());
+        if (!match.hasMatch())
+            continue;
+        const QDateTime moment = QDateTime::fromString(match.captured(1), QLatin1String(kMomentFormat));
+        if (moment.isValid())
+            found.append(BackupCopy{moment.date(), file.absoluteFilePath(), file.size(), BackupCopy::Kind::BeforeRestore, moment});
+    }
+    return found;
+}
+
+void BackupFolder::requireTrusted() const
+{
+    const ExclusiveFileOps::Entry entry = ExclusiveFileOps::inspect(m_path);
+    if (!entry.exists)
+        return;
+    if (entry.isLink)
+        throw AppError(QStringLiteral("Yedek klasörü başka bir yere giden bir bağlantı (symlink) olduğu için kullanılmadı: %1. "
+                                      "Yedekler kimlik bilgisi taşır; bağlantıyı kaldırın, program kendi klasörünü oluşturur.")
+                           .arg(shown(m_path)));
+    if (!entry.isFolder)
+        throw AppError(QStringLiteral("Yedek klasörü oluşturulamadı: %1 (aynı adda bir dosya var)").arg(shown(m_path)));
+    if (!entry.ownedByUser)
+        throw AppError(QStringLiteral("Yedek klasörü başka bir kullanıcı hesabına ait olduğu için kullanılmadı: %1. "
+                                      "Yedekler kimlik bilgisi taşır; klasörü kaldırın ya da sahibini değiştirin.")
+                           .arg(shown(m_path)));
+}
+
 void BackupFolder::prepare() const
 {
-    QDir dir(m_path);
-    if (!dir.exists() && !QDir().mkpath(m_path))
+    if (!ExclusiveFileOps::inspect(m_path).exists
+        && ::mkdir(QFile::encodeName(m_path).constData(), 0700) != 0 && errno != EEXIST)
         throw AppError(QStringLiteral("Yedek klasörü oluşturulamadı: %1 (%2)")
-                           .arg(QDir::toNativeSeparators(m_path), qt_error_string(errno)));
+                           .arg(shown(m_path), ExclusiveFileOps::systemText(errno)));
+    requireTrusted();
+    // Only a folder of our own gets here: the mode of another account's folder is never touched.
     QFile folder(m_path);
     if ((folder.permissions() & kOthersBits) && !folder.setPermissions(kOwnerOnlyFolder))
         throw AppError(QStringLiteral("Yedek klasörünün izinleri daraltılamadı: %1 (%2)")
-                           .arg(QDir::toNativeSeparators(m_path), folder.errorString()));
+                           .arg(shown(m_path), folder.errorString()));
+}
+
+void BackupFolder::removeUnfinishedCopies() const
+{
+    const QStringList names = QDir(m_path).entryList({QStringLiteral("qrt-*") + QLatin1String(kTemporaryMark) + QLatin1Char('*')},
+                                                     QDir::Files | QDir::System | QDir::Hidden);
+    for (const QString &name : names)
+        ExclusiveFileOps::removeIfPresent(QDir(m_path).filePath(name));
 }

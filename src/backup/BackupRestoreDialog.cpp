@@ -2,12 +2,17 @@
 
 #include "backup/BackupFolder.h"
 #include "backup/BackupRestore.h"
+#include "backup/RegisterCopier.h"
+#include "backup/RestoreLoss.h"
 #include "backup/ProgramRestart.h"
 #include "controls/TVrnHeaderPanel.h"
 #include "db/AppError.h"
+#include "db/Database.h"
 #include "db/ErrorSink.h"
 #include "forms/MessageBoxes.h"
 
+#include <QColor>
+#include <QDateTime>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -20,10 +25,17 @@ namespace {
 
 constexpr int kBackupIcon = 36;
 constexpr int kPathRole = Qt::UserRole;
+constexpr int kMomentRole = Qt::UserRole + 1;
+enum Column { DayColumn, SizeColumn, TimeColumn, KindColumn };
 
 QString dayText(const QDate &day)
 {
     return QLocale().toString(day, QStringLiteral("dd.MM.yyyy dddd"));
+}
+
+QString momentText(const BackupCopy &copy)
+{
+    return copy.moment.isValid() ? QLocale().toString(copy.moment, QStringLiteral("dd.MM.yyyy dddd HH:mm")) : dayText(copy.day);
 }
 
 QString sizeText(qint64 size)
@@ -50,8 +62,9 @@ void BackupRestoreDialog::buildControls(IconList *icons)
     header->LabelCap()->setText(QStringLiteral("YEDEKTEN GERİ YÜKLE"));
 
     auto *explanation = new QLabel(
-        QStringLiteral("Seçilen günün yedeği kayıt dosyasının yerine konur ve program yeniden başlar. "
-                       "Şimdiki kayıt dosyası silinmez, yedek klasöründe şu adla saklanır:\n"
+        QStringLiteral("Seçilen yedek kayıt dosyasının yerine konur ve program yeniden başlar. "
+                       "Şimdiki kayıt dosyası silinmez, yedek klasöründe şu adla saklanır ve bu listede "
+                       "\"Geri yükleme öncesi\" olarak görünür; bir geri yükleme böylece buradan geri alınır:\n"
                        "qrt-geri-yukleme-oncesi-<tarih-saat>.db"),
         this);
     explanation->setTextFormat(Qt::PlainText);
@@ -59,12 +72,14 @@ void BackupRestoreDialog::buildControls(IconList *icons)
 
     m_list = new QTreeWidget(this);
     m_list->setObjectName(QStringLiteral("copyList"));
-    m_list->setHeaderLabels({QStringLiteral("Yedek Günü"), QStringLiteral("Boyut")});
+    m_list->setHeaderLabels({QStringLiteral("Yedek Günü"), QStringLiteral("Boyut"), QStringLiteral("Saat"), QStringLiteral("Tür")});
     m_list->setRootIsDecorated(false);
     m_list->setAllColumnsShowFocus(true);
     m_list->header()->setStretchLastSection(false);
     m_list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    m_list->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    m_list->header()->setSectionResizeMode(SizeColumn, QHeaderView::ResizeToContents);
+    m_list->header()->setSectionResizeMode(TimeColumn, QHeaderView::ResizeToContents);
+    m_list->header()->setSectionResizeMode(KindColumn, QHeaderView::ResizeToContents);
     connect(m_list, &QTreeWidget::currentItemChanged, this, &BackupRestoreDialog::updateButtons);
     connect(m_list, &QTreeWidget::itemActivated, this, &BackupRestoreDialog::restoreChosenCopy);
 
@@ -93,21 +108,60 @@ void BackupRestoreDialog::buildControls(IconList *icons)
     layout->setSpacing(0);
     layout->addWidget(header);
     layout->addLayout(body, 1);
-    resize(460, 380);
+    resize(620, 420);
 }
 
 void BackupRestoreDialog::reload()
 {
     m_list->clear();
-    for (const BackupCopy &copy : BackupFolder(m_registerPath).copies()) {
-        auto *item = new QTreeWidgetItem(m_list, {dayText(copy.day), sizeText(copy.size)});
-        item->setData(0, kPathRole, copy.path);
-        item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    const BackupFolder folder(m_registerPath);
+    m_emptyNote->setText(QStringLiteral("Henüz yedek yok. Program her gün ilk açılışında bir yedek alır."));
+    try {
+        folder.requireTrusted();
+        for (const BackupCopy &copy : folder.copies())
+            addCopy(copy);
+        for (const BackupCopy &copy : folder.keptBeforeRestore())
+            addCopy(copy);
+    } catch (const AppError &error) {
+        m_emptyNote->setText(error.message());
     }
     m_emptyNote->setVisible(m_list->topLevelItemCount() == 0);
     if (m_list->topLevelItemCount() > 0)
         m_list->setCurrentItem(m_list->topLevelItem(0));
     updateButtons();
+}
+
+// A copy that fails the glance stays in the list, marked, so that the operator sees why the day
+// has no usable copy; choosing it gives the reason.
+void BackupRestoreDialog::addCopy(const BackupCopy &copy)
+{
+    const QString problem = RegisterCopier::structuralProblem(copy.path);
+    QString kind = copy.kind == BackupCopy::Kind::Daily ? QStringLiteral("Günlük yedek") : QStringLiteral("Geri yükleme öncesi");
+    if (!problem.isEmpty())
+        kind = QStringLiteral("Bozuk: %1").arg(problem);
+    auto *item = new QTreeWidgetItem(m_list, {dayText(copy.day), sizeText(copy.size),
+                                              copy.moment.isValid() ? copy.moment.time().toString(QStringLiteral("HH:mm")) : QString(), kind});
+    item->setData(DayColumn, kPathRole, copy.path);
+    item->setData(DayColumn, kMomentRole, momentText(copy));
+    item->setTextAlignment(SizeColumn, Qt::AlignRight | Qt::AlignVCenter);
+    if (!problem.isEmpty())
+        item->setForeground(KindColumn, QColor(Qt::red));
+}
+
+QString BackupRestoreDialog::question(const QString &copyPath) const
+{
+    const QString moment = m_list->currentItem()->data(DayColumn, kMomentRole).toString();
+    RestoreLoss::Count loss;
+    try {
+        loss = m_registerDb && m_registerDb->isOpen() ? RestoreLoss::between(*m_registerDb, copyPath)
+                                                      : RestoreLoss::between(m_registerPath, copyPath);
+    } catch (const AppError &) {
+        loss = RestoreLoss::Count{}; // said as "could not be counted"
+    }
+    return QStringLiteral("%1 tarihli yedek geri yüklensin mi?\n%2\n"
+                          "Yedekten sonra yapılan kişisel veri silmeleri yedeğe de uygulanır. "
+                          "Şimdiki kayıt dosyası yedek klasöründe saklanır ve program yeniden başlar.")
+        .arg(moment, RestoreLoss::sentence(loss));
 }
 
 QString BackupRestoreDialog::chosenCopyPath() const
@@ -126,17 +180,13 @@ void BackupRestoreDialog::restoreChosenCopy()
     const QString copyPath = chosenCopyPath();
     if (copyPath.isEmpty())
         return;
-    const QString day = m_list->currentItem()->text(0);
     try {
         BackupRestore::checkCopy(copyPath);
     } catch (const AppError &error) {
         MessageBoxes::showError(this, error.message());
         return;
     }
-    if (!MessageBoxes::confirm(this, QStringLiteral("%1 tarihli yedek geri yüklensin mi?\n"
-                                                    "O günden sonra girilen kayıtlar bu yedekte yoktur. "
-                                                    "Şimdiki kayıt dosyası yedek klasöründe saklanır ve program yeniden başlar.")
-                                         .arg(day)))
+    if (!MessageBoxes::confirm(this, question(copyPath)))
         return;
     if (m_releaseRegister)
         m_releaseRegister();

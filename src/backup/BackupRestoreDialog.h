@@ -3,14 +3,18 @@
 #include <QString>
 #include <functional>
 
+struct BackupCopy;
+class Database;
 class IconList;
 class QLabel;
 class QPushButton;
 class QTreeWidget;
 
-// "Yedekten Geri Yükle": lists the daily copies with their day and size; the chosen copy is
-// checked, put in place of the register (the register in use is kept in the backup folder) and
-// the program starts again on it.
+// "Yedekten Geri Yükle": lists the daily copies and the registers earlier restores put aside,
+// with their day, time, size and kind (a copy that fails its glance is marked broken); the chosen
+// copy is checked, the operator is told how many stays the restore loses, the copy is put in
+// place of the register (the register in use is kept in the backup folder, and so listed here
+// to undo the restore) and the program starts again on it.
 class BackupRestoreDialog : public QDialog {
     Q_OBJECT
 public:
@@ -18,6 +22,9 @@ public:
 
     // Closes every connection to the register before it is replaced.
     void setReleaseRegister(std::function<void()> release) { m_releaseRegister = std::move(release); }
+    // The program's open connection to the register, for counting what a restore loses; without
+    // one the register is opened for the count.
+    void setRegisterConnection(Database *db) { m_registerDb = db; }
     // Starts the program again after a restore; by default the real restart.
     void setRestart(std::function<void()> restart) { m_restart = std::move(restart); }
 
@@ -32,13 +39,16 @@ public slots:
 
 private:
     void buildControls(IconList *icons);
+    void addCopy(const BackupCopy &copy);
     QString chosenCopyPath() const;
+    QString question(const QString &copyPath) const;
     void updateButtons();
 
     QString m_registerPath;
     QTreeWidget *m_list = nullptr;
     QLabel *m_emptyNote = nullptr;
     QPushButton *m_restoreButton = nullptr;
+    Database *m_registerDb = nullptr;
     std::function<void()> m_releaseRegister;
     std::function<void()> m_restart;
 };

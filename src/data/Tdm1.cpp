@@ -1,6 +1,7 @@
 #include "data/Tdm1.h"
 
 #include "backup/DailyBackup.h"
+#include "backup/UnfinishedRestore.h"
 #include "data/CreationScript.h"
 #include "data/StartupVacuum.h"
 #include "db/BooleanWords.h"
@@ -51,6 +52,8 @@ void Tdm1::DataModuleCreate()
                             QStringLiteral("Hayır"), QStringLiteral("0"), QStringLiteral("False")});
     // A register that is a link or another account's file is neither copied nor opened.
     RegisterFileOwnership::require(m_dbMain, QStringLiteral("qrt.db"));
+    // A restore cut off by a crash is finished or undone before anything reads the register.
+    UnfinishedRestore::atStart(QStringLiteral("qrt.db"));
     DailyBackup::atInteractiveStart(QStringLiteral("qrt.db"));
     sqlite_userlocalvt_ac();
     m_fdt = std::make_unique<TDataTanimlari>();

@@ -16,7 +16,13 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest>
+#include <unistd.h>
 #include "CapturedErrors.h"
+#include "RestoreFixture.h"
+#include "backup/RestoreLoss.h"
+#include "backup/RestoreRecord.h"
+#include "backup/ExclusiveFileOps.h"
+#include "privacy/StayErasure.h"
 
 namespace {
 
@@ -144,6 +150,154 @@ private slots:
             QCOMPARE(error.message(), QString("Seçilen yedek kullanılamaz: qrt-20261209.db (Kayıt dosyası bir veritabanı değil ya da bozuk (file is not a database))"));
         }
         BackupRestore::checkCopy(r.copy8);
+    }
+
+    // The question names when the copy was taken and what the restore loses: the stays added
+    // after it and those changed since, but not those erased since (the restore erases them too).
+    void theQuestionNamesTheMomentAndTheStaysLost()
+    {
+        testsupport::ScopedWorkDir dir;
+        CapturedErrors errors;
+        restoretest::Scenario scenario;
+        scenario.stays = 50;
+        scenario.erased = 5;
+        scenario.added = 2;
+        scenario.build();
+        {
+            Database db;
+            db.open("qrt.db");
+            db.execute("UPDATE MISAFIR SET NOTLAR='geç çıkış' WHERE IDMISAFIR=3");
+            db.execute("UPDATE MISAFIR SET ADI='DEĞİŞTİ' WHERE IDMISAFIR=4");
+        }
+        QFile copy(scenario.copyPath);
+        QVERIFY(copy.open(QIODevice::ReadWrite));
+        QVERIFY(copy.setFileTime(QDateTime(QDate(2026, 12, 9), QTime(4, 40)), QFileDevice::FileModificationTime));
+        copy.close();
+        QCOMPARE(RestoreLoss::between("qrt.db", scenario.copyPath).added, qint64(2));
+
+        AnsweredBoxes boxes;
+        boxes.answer = QMessageBox::Cancel;
+        RestoreWindow w;
+        w.pressRestore();
+        QCOMPARE(boxes.asked.size(), 1);
+        const QString question = boxes.asked.first().text;
+        QVERIFY2(question.startsWith("09.12.2026 Çarşamba 04:40 tarihli yedek geri yüklensin mi?\n"), qPrintable(question));
+        QVERIFY2(question.contains("Bu yedekten sonra kaydedilen 4 konaklama (2 yeni, 2 değiştirilmiş) geri yüklemeyle kaybolur."),
+                 qPrintable(question));
+        QCOMPARE(w.dialog.copyList()->topLevelItem(0)->text(2), QString("04:40"));
+    }
+
+    void aCopyWithNothingNewSaysSo()
+    {
+        testsupport::ScopedWorkDir dir;
+        CapturedErrors errors;
+        restoretest::Scenario scenario;
+        scenario.stays = 20;
+        scenario.erased = 2;
+        scenario.added = 0;
+        scenario.build();
+        QCOMPARE(RestoreLoss::sentence(RestoreLoss::between("qrt.db", scenario.copyPath)),
+                 QString("Bu yedekten sonra kaydedilen konaklama yok; geri yükleme hiçbir konaklamayı kaybettirmez."));
+    }
+
+    // The register a restore put aside is listed in the same window, and restoring it undoes
+    // the restore.
+    void theKeptRegisterIsListedAndUndoesTheRestore()
+    {
+        RegisterWithCopies r;
+        BackupRestore::putInPlace("qrt.db", r.copy8, kMoment);
+        QCOMPARE(markOf("qrt.db"), QString("8 Aralık"));
+        AnsweredBoxes boxes;
+        RestoreWindow w;
+        QTreeWidget *list = w.dialog.copyList();
+        QCOMPARE(list->topLevelItemCount(), 3);
+        QCOMPARE(list->topLevelItem(2)->text(0), QString("10.12.2026 Perşembe"));
+        QCOMPARE(list->topLevelItem(2)->text(2), QString("14:05"));
+        QCOMPARE(list->topLevelItem(2)->text(3), QString("Geri yükleme öncesi"));
+        QCOMPARE(list->topLevelItem(0)->text(3), QString("Günlük yedek"));
+        w.chooseWithArrowKeys(2);
+        w.pressRestore();
+        QCOMPARE(boxes.asked.size(), 1);
+        QVERIFY(boxes.asked.first().text.startsWith("10.12.2026 Perşembe 14:05 tarihli yedek"));
+        QCOMPARE(w.restarts, 1);
+        QCOMPARE(markOf("qrt.db"), QString("bugün"));
+    }
+
+    // A day's copy that a killed start left half written is marked in the list, and choosing it
+    // says why it cannot be used.
+    void aCopyLeftHalfWrittenIsMarkedAndRefused()
+    {
+        RegisterWithCopies r;
+        writeFile(r.copy9 + "-journal", QByteArray(4096, 'j'));
+        AnsweredBoxes boxes;
+        RestoreWindow w;
+        QVERIFY(w.dialog.copyList()->topLevelItem(0)->text(3).startsWith("Bozuk: yazılırken yarıda kalmış"));
+        w.pressRestore();
+        QCOMPARE(boxes.asked.size(), 1);
+        QCOMPARE(boxes.asked.first().kind, MessageBoxes::Kind::Error);
+        QVERIFY(boxes.asked.first().text.contains("yarıda kalmış"));
+        QCOMPARE(w.releases, 0);
+        QCOMPARE(markOf("qrt.db"), QString("bugün"));
+    }
+
+    void aBackupFolderThatIsALinkIsNamedInTheWindow()
+    {
+        testsupport::ScopedWorkDir dir;
+        QTemporaryDir elsewhere;
+        writeRegister(elsewhere.filePath("qrt-20261209.db"), "başka yer");
+        QVERIFY(QFile::link(elsewhere.path(), dir.filePath("yedek")));
+        RestoreWindow w;
+        QCOMPARE(w.dialog.copyList()->topLevelItemCount(), 0);
+        QVERIFY(w.dialog.findChild<QLabel *>("emptyNote")->text().contains("bağlantı (symlink)"));
+    }
+
+    // The copy gets its erasures before it takes the register's place: a failure while they are
+    // applied leaves the register in use untouched, with nothing beside it.
+    void aCopyThatCannotTakeTheErasuresNeverTakesThePlace()
+    {
+        testsupport::ScopedWorkDir dir;
+        CapturedErrors errors;
+        restoretest::Scenario scenario;
+        scenario.stays = 30;
+        scenario.erased = 3;
+        scenario.build();
+        {
+            // A copy whose stays table cannot take an erasure.
+            Database db;
+            db.open(scenario.copyPath);
+            db.execute("CREATE TRIGGER hayir BEFORE UPDATE ON MISAFIR BEGIN SELECT RAISE(ABORT, 'kilitli'); END");
+        }
+        QVERIFY_THROWS_EXCEPTION(AppError, BackupRestore::putInPlace("qrt.db", scenario.copyPath, kMoment));
+        QCOMPARE(restoretest::RegisterState::of("qrt.db", {}).stays, qint64(scenario.stays + scenario.added));
+        QCOMPARE(QDir().entryList({"qrt.db*"}, QDir::Files | QDir::Hidden), QStringList{"qrt.db"});
+        QCOMPARE(QDir("yedek").entryList({"qrt-geri-yukleme-oncesi-*"}), QStringList());
+    }
+
+    // The start finds the record of a restore that a kill cut off before the copy took the
+    // register's place, removes what it prepared and says so before the register is opened.
+    void theStartAfterACutOffRestoreSaysItWasUndone()
+    {
+        RegisterWithCopies r;
+        CapturedErrors errors;
+        const ExclusiveFileOps::Entry current = ExclusiveFileOps::inspect("qrt.db");
+        RestoreRecord record;
+        record.copyPath = r.copy9;
+        record.keptPath = BackupFolder("qrt.db").beforeRestorePathFor(kMoment);
+        record.hadRegister = true;
+        record.device = current.device;
+        record.inode = current.inode;
+        record.write("qrt.db");
+        QCOMPARE(::link("qrt.db", QFile::encodeName(record.keptPath).constData()), 0); // a second name, as the restore makes
+        writeFile("qrt.db.geri-yukleniyor-x1y2", "yarım kopya");
+        {
+            Tdm1 module;
+        }
+        QCOMPARE(errors.messages.size(), 1);
+        QCOMPARE(errors.messages.first(), QString("Yarıda kesilen bir geri yükleme geri alındı: kayıt dosyası geri yüklemeden önceki "
+                                                 "haliyle duruyor, qrt-20261209.db yerine konmadı. İsterseniz geri yüklemeyi yeniden yapın."));
+        QCOMPARE(QDir().entryList({"qrt.db*"}, QDir::Files | QDir::Hidden | QDir::System), QStringList{"qrt.db"});
+        QCOMPARE(markOf("qrt.db"), QString("bugün"));
+        QVERIFY(!r.folderNames().join(' ').contains("geri-yukleme-oncesi"));
     }
 
     void theWindowListsTheCopiesWithDayAndSize()

@@ -1,5 +1,7 @@
 #include "backup/BackupFolder.h"
+#include "backup/BackupProgress.h"
 #include "backup/DailyBackup.h"
+#include "backup/RegisterCopier.h"
 #include "data/Tdm1.h"
 #include "db/AppError.h"
 #include "db/Database.h"
@@ -11,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtTest>
+#include <unistd.h>
 #include "CapturedErrors.h"
 
 namespace {
@@ -45,6 +48,34 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes);
+}
+
+// Stops the copy after `stopAfter` looks at the progress, and remembers what it was told.
+struct StoppingProgress : BackupProgress {
+    int stopAfter = 1;
+    QList<qint64> done;
+    qint64 total = 0;
+    bool advance(qint64 pages, qint64 of) override
+    {
+        done << pages;
+        total = of;
+        return done.size() < stopAfter;
+    }
+};
+
+QStringList backupFolderNames()
+{
+    return QDir("yedek").entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// A sound copy with one of its pages overwritten: it opens and has its tables, but reading
+// every page finds the damage.
+void damageAPageInTheMiddle(const QString &path)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    file.seek(file.size() / 2 / 4096 * 4096);
+    file.write(QByteArray(4096, '\x5a'));
 }
 
 } // namespace
@@ -137,6 +168,168 @@ private slots:
         running.execute("INSERT INTO KAYIT (ADI) VALUES ('kilit')"); // takes the exclusive lock
         QCOMPARE(DailyBackup::makeCopy("qrt.db", kToday), DailyBackup::Outcome::RegisterInUse);
         QVERIFY(!QFileInfo::exists(dir.filePath("yedek/qrt-20261210.db")));
+    }
+
+    // What a start killed while it wrote the day's copy (in earlier versions, under the day's own
+    // name) left is found by the next start, set aside under a name of its own and said, and a new
+    // copy takes the day's name.
+    void aBrokenCopyOfTheDayIsSetAsideAndMadeAgain_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<QByteArray>("journal");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("stopped with its journal") << QByteArray() << QByteArray(8192, 'j') << "yazılırken yarıda kalmış";
+        QTest::newRow("empty file") << QByteArray("") << QByteArray() << "boş, hiç tablo yok";
+        QTest::newRow("cut short") << QByteArray("cut") << QByteArray() << "database disk image is malformed";
+        QTest::newRow("no database") << QByteArray("bozuk").repeated(900) << QByteArray() << "file is not a database";
+    }
+
+    void aBrokenCopyOfTheDayIsSetAsideAndMadeAgain()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(QByteArray, journal);
+        QFETCH(QString, problem);
+        testsupport::ScopedWorkDir dir;
+        CapturedErrors errors;
+        writeRegister("qrt.db", 3000);
+        const QString copy = dir.filePath("yedek/qrt-20261210.db");
+        QDir().mkpath(dir.filePath("yedek"));
+        if (contents == "cut") {
+            QVERIFY(QFile::copy("qrt.db", copy));
+            QFile file(copy);
+            QVERIFY(file.resize(file.size() / 2));
+        } else {
+            writeFile(copy, contents);
+        }
+        if (!journal.isEmpty())
+            writeFile(copy + "-journal", journal);
+
+        QCOMPARE(DailyBackup::makeCopy("qrt.db", kToday), DailyBackup::Outcome::Made);
+        QCOMPARE(valueIn(copy, "SELECT COUNT(*) FROM KAYIT").toInt(), 3000);
+        const QStringList names = backupFolderNames();
+        QVERIFY2(names.contains("qrt-20261210.db"), qPrintable(names.join(' ')));
+        const QStringList aside = names.filter(QRegularExpression("^qrt-20261210\\.bozuk-\\d{8}-\\d{6}\\.db$"));
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(names.contains(aside.first() + "-journal"), !journal.isEmpty());
+        QCOMPARE(names.size(), journal.isEmpty() ? 2 : 3);
+        QCOMPARE(errors.messages.size(), 1);
+        QVERIFY2(errors.messages.first().startsWith("Bugünün yedeği bozuk çıktı: yedek/qrt-20261210.db ("), qPrintable(errors.messages.first()));
+        QVERIFY2(errors.messages.first().contains(problem), qPrintable(errors.messages.first()));
+        QVERIFY(errors.messages.first().contains("yedek/" + aside.first() + " adıyla kenara alındı"));
+    }
+
+    // Before an erasure every page of the day's copy is read; a copy damaged inside, which the
+    // glance at start passes, is replaced.
+    void theErasureReadsTheWholeCopyBeforeItTrustsIt()
+    {
+        testsupport::ScopedWorkDir dir;
+        CapturedErrors errors;
+        writeRegister("qrt.db", 3000);
+        const QString copy = BackupFolder("qrt.db").copyPathFor(QDate::currentDate());
+        QCOMPARE(DailyBackup::makeCopy("qrt.db", QDate::currentDate()), DailyBackup::Outcome::Made);
+        damageAPageInTheMiddle(copy);
+        QCOMPARE(DailyBackup::makeCopy("qrt.db", QDate::currentDate()), DailyBackup::Outcome::AlreadyMadeToday);
+        QVERIFY(errors.messages.isEmpty());
+
+        DailyBackup::requireCopyOfToday("qrt.db");
+        QCOMPARE(errors.messages.size(), 1);
+        QVERIFY(errors.messages.first().startsWith("Bugünün yedeği bozuk çıktı"));
+        RegisterCopier::check(copy);
+        QCOMPARE(valueIn(copy, "SELECT COUNT(*) FROM KAYIT").toInt(), 3000);
+    }
+
+    // The program holds its register in exclusive mode; the erasure's copy is made through the
+    // program's own connection.
+    void theErasuresCopyIsMadeFromTheOpenRegister()
+    {
+        testsupport::ScopedWorkDir dir;
+        writeRegister("qrt.db", 10);
+        Database running;
+        running.open("qrt.db");
+        running.execute("INSERT INTO KAYIT (ADI) VALUES ('kilit')");
+        QVERIFY_THROWS_EXCEPTION(AppError, DailyBackup::requireCopyOfToday("qrt.db"));
+        DailyBackup::requireCopyOfToday("qrt.db", running.handle());
+        QCOMPARE(valueIn(BackupFolder("qrt.db").copyPathFor(QDate::currentDate()), "SELECT COUNT(*) FROM KAYIT").toInt(), 11);
+        QCOMPARE(backupFolderNames().size(), 1);
+    }
+
+    // Temporary files a killed start left are removed; a finished copy is never among them.
+    void leftoversOfAKilledCopyAreRemoved()
+    {
+        testsupport::ScopedWorkDir dir;
+        writeRegister("qrt.db", 10);
+        QDir().mkpath(dir.filePath("yedek"));
+        writeFile(dir.filePath("yedek/qrt-20261209.db.yaziliyor-k3j9"), "yarım");
+        writeFile(dir.filePath("yedek/qrt-20261209.db.yaziliyor-k3j9-journal"), "yarım");
+        QCOMPARE(DailyBackup::makeCopy("qrt.db", kToday), DailyBackup::Outcome::Made);
+        QCOMPARE(backupFolderNames(), QStringList{"qrt-20261210.db"});
+    }
+
+    // The copy is told page by page; a cancelled copy leaves no day's copy and says so.
+    void aCancelledCopyLeavesNoCopyOfTheDay()
+    {
+        testsupport::ScopedWorkDir dir;
+        writeRegister("qrt.db", 60000);
+        StoppingProgress progress;
+        progress.stopAfter = 1;
+        try {
+            DailyBackup::makeCopy("qrt.db", kToday, DailyBackup::Trust::Structure, &progress);
+            QFAIL("no error");
+        } catch (const AppError &error) {
+            QCOMPARE(error.message(), QString("Günün yedeği iptal edildi; bugün için yedek yok (yedek/qrt-20261210.db yazılmadı)."));
+        }
+        QCOMPARE(progress.done.size(), 1);
+        QVERIFY(progress.done.at(0) > 0);
+        QVERIFY(progress.done.at(0) < progress.total);
+        QCOMPARE(backupFolderNames(), QStringList());
+
+        StoppingProgress whole;
+        whole.stopAfter = 1000;
+        QCOMPARE(DailyBackup::makeCopy("qrt.db", kToday, DailyBackup::Trust::Structure, &whole), DailyBackup::Outcome::Made);
+        QVERIFY(whole.done.size() > 1);
+        QVERIFY(std::is_sorted(whole.done.cbegin(), whole.done.cend()));
+        QCOMPARE(whole.done.last(), whole.total);
+    }
+
+    // The backup folder is never taken through a link and never changed when it is another's.
+    void aBackupFolderThatIsALinkIsRefusedAndLeftAlone()
+    {
+        testsupport::ScopedWorkDir dir;
+        CapturedErrors errors;
+        writeRegister("qrt.db", 1);
+        QTemporaryDir elsewhere;
+        QFile::setPermissions(elsewhere.path(), QFileDevice::Permissions(0x7777));
+        QVERIFY(QFile::link(elsewhere.path(), dir.filePath("yedek")));
+        try {
+            DailyBackup::makeCopy("qrt.db", kToday);
+            QFAIL("no error");
+        } catch (const AppError &error) {
+            QVERIFY2(error.message().startsWith("Yedek klasörü başka bir yere giden bir bağlantı (symlink) olduğu için kullanılmadı: "),
+                     qPrintable(error.message()));
+        }
+        QCOMPARE(QFile::permissions(elsewhere.path()), QFileDevice::Permissions(0x7777));
+        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files), QStringList());
+        QVERIFY_THROWS_EXCEPTION(AppError, DailyBackup::requireCopyOfToday("qrt.db"));
+    }
+
+    void aBackupFolderOfAnotherAccountIsRefusedAndLeftAlone()
+    {
+        if (::geteuid() != 0)
+            QSKIP("giving the folder to another account needs root (the CI runs as root)");
+        testsupport::ScopedWorkDir dir;
+        writeRegister("qrt.db", 1);
+        QDir().mkpath(dir.filePath("yedek"));
+        QFile::setPermissions(dir.filePath("yedek"), QFileDevice::Permissions(0x7777));
+        QCOMPARE(::chown(QFile::encodeName(dir.filePath("yedek")).constData(), 65534, 65534), 0);
+        try {
+            DailyBackup::makeCopy("qrt.db", kToday);
+            QFAIL("no error");
+        } catch (const AppError &error) {
+            QVERIFY2(error.message().startsWith("Yedek klasörü başka bir kullanıcı hesabına ait olduğu için kullanılmadı: "),
+                     qPrintable(error.message()));
+        }
+        QCOMPARE(QFile::permissions(dir.filePath("yedek")), QFileDevice::Permissions(0x7777));
+        QCOMPARE(QDir(dir.filePath("yedek")).entryList(QDir::Files), QStringList());
     }
 
     void copiesNoLongerKeptAreRemovedAndOtherFilesStay()
