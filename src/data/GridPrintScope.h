@@ -7,7 +7,7 @@
 // rows as the answer that is ready at once.
 class GridPrintScope {
 public:
-    static constexpr int kPreviewRowLimit = 2000;
+    static constexpr int kPreviewRowLimit = 1000;
 
     enum class Choice { FirstRows, AllRows, Cancel };
 

@@ -63,6 +63,19 @@ GridReportTable GridReportTableBuilder::build(Query &query, const QStringList &f
     const QLocale locale;
     table.reserveRows(wanted);
     progress.start(QStringLiteral("Kayıtlar okunuyor..."), wanted);
+    if (wanted < rows) {
+        // The first rows of a long list are read by their keys, as the grid reads a screen: the
+        // list's own statement would order every row before giving the first.
+        for (int row = 0; row < wanted; ++row) {
+            GridReportTable::Row cells;
+            cells.reserve(fields.size());
+            for (const Field *field : fields)
+                cells.push_back(GridReportCellFormat::cell(*field, query.rawValue(row, field->columnIndex()), locale));
+            table.addRow(std::move(cells));
+            progress.advance(row + 1);
+        }
+        return table;
+    }
     try {
         // The rows stream past once; a windowed query does not gather them all in memory.
         query.forEachRow([&](const Query::Row &values) {

@@ -576,12 +576,12 @@ private slots:
         QCOMPARE(asked[0].defaultButton, QMessageBox::Yes);
         QVERIFY2(asked[0].text.startsWith("Listede 2.103 kayıt var; tümünün önizlemesi yaklaşık "),
                  qPrintable(asked[0].text));
-        QCOMPARE(asked[0].captions.value(QMessageBox::Yes), QString("İlk 2.000 Kayıt"));
+        QCOMPARE(asked[0].captions.value(QMessageBox::Yes), QString("İlk 1.000 Kayıt"));
         QCOMPARE(asked[0].captions.value(QMessageBox::YesToAll), QString("Tümü (2.103)"));
         QCOMPARE(rows, shownRows);
         if (shownRows > 0)
             QCOMPARE(first, QString("Misafir 2100")); // the list's own order: newest first
-        QCOMPARE(title.contains("(ilk 2.000 kayıt / 2.103)"), noted);
+        QCOMPARE(title.contains("(ilk 1.000 kayıt / 2.103)"), noted);
     }
 
     void shortListIsNotAsked()
