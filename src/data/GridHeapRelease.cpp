@@ -1,12 +1,9 @@
 #include "data/GridHeapRelease.h"
 
-#if defined(__GLIBC__)
+// glibc's allocator: the program is built for Debian.
 #include <malloc.h>
-#endif
 
 void GridHeapRelease::releaseFreedMemory()
 {
-#if defined(__GLIBC__)
     malloc_trim(0);
-#endif
 }

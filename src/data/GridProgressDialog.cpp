@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QProgressDialog>
+#include <QPushButton>
+#include <QStyle>
 
 GridProgressDialog::GridProgressDialog(QWidget *parent) : m_parent(parent)
 {
@@ -46,7 +48,11 @@ void GridProgressDialog::advance(int done)
 void GridProgressDialog::showDialog()
 {
     // Created only now: the dialog's own timer would show it after its own delay otherwise.
-    auto *dialog = new QProgressDialog(m_label, QStringLiteral("İptal"), 0, m_total, m_parent);
+    auto *dialog = new QProgressDialog(m_label, QString(), 0, m_total, m_parent);
+    // With the icon of the message boxes' "İptal": a text-only button clips the dot of its İ.
+    auto *cancel = new QPushButton(dialog->style()->standardIcon(QStyle::SP_DialogCancelButton),
+                                   QStringLiteral("İptal"), dialog);
+    dialog->setCancelButton(cancel);
     dialog->setWindowTitle(QStringLiteral("Lütfen bekleyin"));
     dialog->setWindowModality(Qt::ApplicationModal);
     dialog->setAutoClose(false);
