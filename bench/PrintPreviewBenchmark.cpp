@@ -12,6 +12,8 @@
 #include "data/Tdm1.h"
 #include "db/AppError.h"
 #include "db/Query.h"
+#include "forms/MessageBoxes.h"
+#include "PeakMemory.h"
 #include "gen/FieldSetRoutines.h"
 
 #include <QApplication>
@@ -35,6 +37,7 @@ const QString kGuestListSql = QString::fromLatin1(TFrameMisafirler::kGuestSql);
 
 void configureGuestList(Query &query)
 {
+    query.setRowWindow(true); // as the guest list reads a register
     query.setSql(kGuestListSql);
     for (const char *macro : {"staticfilter", "filter", "having"})
         query.setMacro(QLatin1String(macro), QStringLiteral("1"));
@@ -46,13 +49,16 @@ double median(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-// One run of ours: the print command until the preview shows its pages.
+// One run of ours: the print command until the preview shows its first page, then until it is
+// closed again and its memory is back.
 struct PreviewRun {
-    double untilPreview = 0; // reading the rows and measuring the table
-    double total = 0;        // until the preview stands with all pages
+    double firstPage = 0; // the print command until the preview stands with its first page
     double cpu = 0;
-    qint64 peakKb = 0;
+    qint64 beforeKb = 0;  // resident before the print command
+    qint64 peakKb = 0;    // highest resident size while the preview was open
+    qint64 afterKb = 0;   // resident after the preview closed
     int pages = 0;
+    int rows = 0;
 };
 
 void runProgram(const QString &program, const QStringList &arguments)
@@ -79,8 +85,12 @@ PrintPreviewBenchmark::Options PrintPreviewBenchmark::fromArguments(const QStrin
             options.folder = value;
         else if (name == QLatin1String("--shots"))
             options.shots = value;
+        else if (name == QLatin1String("--all")) {
+            options.all = true;
+            continue;
+        }
         else
-            throw AppError(QStringLiteral("Unknown option %1 (--rows N, --runs N, --folder DIR, --shots DIR)").arg(name));
+            throw AppError(QStringLiteral("Unknown option %1 (--rows N, --runs N, --folder DIR, --shots DIR, --all)").arg(name));
         ++i;
     }
     if (options.rows < 1 || options.runs < 1)
@@ -133,23 +143,30 @@ void PrintPreviewBenchmark::run()
     DbGrid grid;
     applyFieldSetFirstShow(*module.FDT(), QStringLiteral("MISAFIR"), query, &grid);
 
+    // The question before a long list is answered as the options say; older builds never ask.
+    const MessageBoxes::ScopedPresenter answers([&](const MessageBoxes::Request &request) {
+        if (m_options.all && request.buttons.testFlag(QMessageBox::YesToAll))
+            return QMessageBox::YesToAll;
+        return request.defaultButton;
+    });
     std::vector<PreviewRun> runs;
     for (int run = 0; run < m_options.runs; ++run) {
         query.close();
         query.open();
         PreviewRun result;
         const WorkClock clock;
+        result.beforeKb = PeakMemory::currentKb();
         QElapsedTimer wall;
         wall.start();
         GridPrinter::setPreviewRunner([&](GridPrintPreviewDialog &preview) {
-            result.untilPreview = double(wall.nsecsElapsed()) / 1e9;
             preview.show();
+            while (preview.previewWidget()->pageCount() == 0 && wall.elapsed() < 600000)
+                QApplication::processEvents(QEventLoop::AllEvents, 50);
             QApplication::processEvents();
-            result.total = double(wall.nsecsElapsed()) / 1e9;
-            const Measurement used = clock.stop();
-            result.cpu = used.cpuSeconds;
-            result.peakKb = used.peakKb;
+            result.firstPage = double(wall.nsecsElapsed()) / 1e9;
+            result.cpu = clock.stop().cpuSeconds;
             result.pages = preview.previewWidget()->pageCount();
+            result.rows = preview.table().rowCount();
             if (run == 0 && !m_options.shots.isEmpty()) {
                 QDir().mkpath(m_options.shots);
                 preview.grab().save(QDir(m_options.shots).filePath(QStringLiteral("gridprint-preview.png")));
@@ -164,29 +181,34 @@ void PrintPreviewBenchmark::run()
         });
         GridPrinter().gridyazdir(&grid, QStringLiteral("Kişi Listesi"));
         GridPrinter::setPreviewRunner({});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        result.peakKb = PeakMemory::residentKb();
+        result.afterKb = PeakMemory::currentKb();
         runs.push_back(result);
     }
     QDir::setCurrent(previous);
 
-    std::vector<double> untilPreview, total, cpu, peak;
+    std::vector<double> firstPage, cpu, before, peak, after;
     for (const PreviewRun &run : runs) {
-        untilPreview.push_back(run.untilPreview);
-        total.push_back(run.total);
+        firstPage.push_back(run.firstPage);
         cpu.push_back(run.cpu);
+        before.push_back(double(run.beforeKb));
         peak.push_back(double(run.peakKb));
+        after.push_back(double(run.afterKb));
     }
     const double shell = median(shellSeconds);
-    std::printf("## Grid print preview, guest list \"Tümü\", %d rows, %d pages (median of %d runs)\n\n",
-                m_options.rows, runs.front().pages, m_options.runs);
-    std::printf("| Side | Wall s | CPU s | Peak MB | Ratio to shell (wall) |\n|---|---|---|---|---|\n");
-    std::printf("| sqlite3 shell: the statement to its last row | %.3f | %.3f | %.1f | 1.0 |\n", shell,
+    std::printf("## Grid print preview, guest list \"Tümü\", %d stays, answer \"%s\": %d rows on %d pages "
+                "(median of %d runs)\n\n",
+                m_options.rows, m_options.all ? "Tümü" : "default", runs.front().rows, runs.front().pages,
+                m_options.runs);
+    std::printf("| Side | Wall s | CPU s | RSS before MB | Peak MB | RSS after close MB |\n|---|---|---|---|---|---|\n");
+    std::printf("| sqlite3 shell: the statement to its last row | %.3f | %.3f | | %.1f | |\n", shell,
                 median(shellCpu), median(shellPeak) / 1024);
-    std::printf("| ours: rows read and table measured | %.3f | | | %.1f |\n", median(untilPreview),
-                median(untilPreview) / shell);
-    std::printf("| ours: print command until the preview stands (aim < 5 s) | %.3f | %.3f | %.1f | %.1f |\n",
-                median(total), median(cpu), median(peak) / 1024, median(total) / shell);
-    std::printf("\nRuns of ours (total s):");
-    for (double seconds : total)
-        std::printf(" %.3f", seconds);
+    std::printf("| ours: print command until the first page is shown | %.3f | %.3f | %.1f | %.1f | %.1f |\n",
+                median(firstPage), median(cpu), median(before) / 1024, median(peak) / 1024, median(after) / 1024);
+    std::printf("\nRuns of ours (first page s / after close MB):");
+    for (const PreviewRun &run : runs)
+        std::printf(" %.3f / %.1f", run.firstPage, double(run.afterKb) / 1024);
     std::printf("\n");
 }

@@ -2,9 +2,11 @@
 #include <QString>
 
 // The grid print of the guest list ("Tümü"): time from the print command until the modal
-// preview stands with all its pages, beside the sqlite3 shell running the list's statement to
-// the last row on the same file. Also writes the PDF of the list, its first page as a picture
-// and a picture of the preview, to look at.
+// preview shows its first page, the peak resident size while it is open and the resident size
+// after it has closed, beside the sqlite3 shell running the list's statement to the last row on
+// the same file. The question before a long list gets its default answer, or "Tümü" with --all.
+// Also writes the PDF of the list, its first page as a picture and a picture of the preview, to
+// look at.
 class PrintPreviewBenchmark {
 public:
     struct Options {
@@ -12,6 +14,7 @@ public:
         int runs = 3;
         QString folder = QStringLiteral("/tmp/selvane-printbench");
         QString shots; // folder for the PDF and the pictures; none when empty
+        bool all = false; // answer "Tümü" to the question before a long list
     };
 
     static Options fromArguments(const QStringList &arguments);

@@ -1,5 +1,7 @@
 #include "data/GridPrintPreviewDialog.h"
 
+#include "data/GridPrintScope.h"
+#include "data/GridProgressDialog.h"
 #include "data/TableExportCsv.h"
 #include "data/TableExportPdf.h"
 #include "data/TableExportXlsx.h"
@@ -9,6 +11,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMenu>
+#include <QPaintEngine>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QScreen>
@@ -36,8 +39,8 @@ void GridPrintPreviewDialog::setSaveFileChooser(SaveFileChooser chooser)
     saveFileChooser() = std::move(chooser);
 }
 
-GridPrintPreviewDialog::GridPrintPreviewDialog(GridReportTable table, QWidget *parent)
-    : QPrintPreviewDialog(parent), m_table(std::move(table)), m_layout(m_table)
+GridPrintPreviewDialog::GridPrintPreviewDialog(GridReportTable table, QWidget *parent, GridWorkProgress &progress)
+    : QPrintPreviewDialog(parent), m_table(std::move(table)), m_layout(m_table, progress)
 {
     setWindowTitle(QStringLiteral("Baskı Önizleme - %1").arg(m_table.title()));
     printer()->setResolution(kPrinterResolution);
@@ -54,9 +57,25 @@ GridPrintPreviewDialog::GridPrintPreviewDialog(GridReportTable table, QWidget *p
     resize(size);
 }
 
+void GridPrintPreviewDialog::noteFirstRowsOf(int listRows)
+{
+    setWindowTitle(QStringLiteral("Baskı Önizleme - %1 (%2)")
+                       .arg(m_table.title(), GridPrintScope::firstRowsNote(m_table.rowCount(), listRows)));
+}
+
+// The preview's pages and a print alike; a stopped print drops its job, a stopped preview shows
+// the pages painted so far.
 void GridPrintPreviewDialog::paintPages(QPrinter *printer)
 {
-    ErrorSink::guard([&] { m_layout.render(*printer); });
+    GridProgressDialog progress(this);
+    ErrorSink::guard([&] {
+        m_layout.render(*printer, progress, [printer] {
+            // The preview records its pages as pictures and keeps those painted so far; only a
+            // real print run has a job to drop.
+            if (printer->paintEngine() && printer->paintEngine()->type() != QPaintEngine::Picture)
+                printer->abort();
+        });
+    });
 }
 
 void GridPrintPreviewDialog::addExportButton()
@@ -105,22 +124,28 @@ void GridPrintPreviewDialog::exportPdf()
 {
     const QString path = askSavePath(QStringLiteral("PDF olarak kaydet"), QStringLiteral(".pdf"),
                                      QStringLiteral("PDF dosyaları (*.pdf)"));
-    if (!path.isEmpty())
-        ErrorSink::guard([&] { TableExportPdf::write(m_layout, path, printer()->pageLayout()); });
+    if (path.isEmpty())
+        return;
+    GridProgressDialog progress(this);
+    ErrorSink::guard([&] { TableExportPdf::write(m_layout, path, printer()->pageLayout(), progress); });
 }
 
 void GridPrintPreviewDialog::exportXlsx()
 {
     const QString path = askSavePath(QStringLiteral("Excel dosyası olarak kaydet"), QStringLiteral(".xlsx"),
                                      QStringLiteral("Excel dosyaları (*.xlsx)"));
-    if (!path.isEmpty())
-        ErrorSink::guard([&] { TableExportXlsx::write(m_table, path); });
+    if (path.isEmpty())
+        return;
+    GridProgressDialog progress(this);
+    ErrorSink::guard([&] { TableExportXlsx::write(m_table, path, progress); });
 }
 
 void GridPrintPreviewDialog::exportCsv()
 {
     const QString path = askSavePath(QStringLiteral("CSV olarak kaydet"), QStringLiteral(".csv"),
                                      QStringLiteral("CSV dosyaları (*.csv)"));
-    if (!path.isEmpty())
-        ErrorSink::guard([&] { TableExportCsv::write(m_table, path); });
+    if (path.isEmpty())
+        return;
+    GridProgressDialog progress(this);
+    ErrorSink::guard([&] { TableExportCsv::write(m_table, path, progress); });
 }

@@ -11,6 +11,8 @@ class QPrintPreviewWidget;
 // The modal preview of a grid print: the toolkit's print preview (print, page setup, zoom from
 // 100 %, page navigation) over the pages of the table, plus "Dışa Aktar" with the PDF,
 // spreadsheet and CSV exports. A changed page setup cuts the pages anew for the new page.
+// Painting the pages, printing them and every export show a progress bar with "İptal" once
+// they take more than a second.
 class GridPrintPreviewDialog : public QPrintPreviewDialog {
     Q_OBJECT
 public:
@@ -21,7 +23,12 @@ public:
     // Replaces the file dialog (tests give a path); an empty function brings the dialog back.
     static void setSaveFileChooser(SaveFileChooser chooser);
 
-    explicit GridPrintPreviewDialog(GridReportTable table, QWidget *parent = nullptr);
+    // Measures the table's rows, telling the progress (a stop unwinds with SilentAbort).
+    explicit GridPrintPreviewDialog(GridReportTable table, QWidget *parent = nullptr,
+                                    GridWorkProgress &progress = GridWorkProgress::none());
+
+    // The window's title says that the table holds only the first rows of a longer list.
+    void noteFirstRowsOf(int listRows);
 
     const GridReportTable &table() const { return m_table; }
     const GridReportLayout &reportLayout() const { return m_layout; }

@@ -1,10 +1,13 @@
 #pragma once
 #include "controls/DbGrid.h"
+#include "data/GridPrintPreviewDialog.h"
+#include "data/GridPrintScope.h"
 #include "data/GridReportTable.h"
 
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class DbGrid;
 class GridPrintPreviewDialog;
@@ -14,6 +17,11 @@ class Query;
 // visible columns, one numbered row per record, in a modal preview from which the user prints
 // or exports it. The print state (query, grid, title) stays after the preview closes, until the
 // next print overwrites it.
+//
+// A list longer than the preview's row limit is not laid out whole without asking: the operator
+// chooses its first rows (ready at once) or all of them (with a progress bar and "İptal").
+// Reading, measuring and painting show that bar whenever they take more than a second. After the
+// preview closes, the memory of its pages goes back to the system.
 class GridPrinter {
 public:
     // Shows the preview and returns when it closes; tests put their own in place of exec().
@@ -33,6 +41,11 @@ public:
     GridReportTable prepareReport() const;
 
 private:
+    // Makes the preview of the list; leaves it empty when the operator cancels.
+    void preparePreview(std::optional<GridPrintPreviewDialog> &preview, QWidget *parent) const;
+    GridReportTable readTable(GridWorkProgress &progress, int rowLimit = -1) const;
+    static GridPrintScope::Choice askLongList(QWidget *parent, int listRows, int estimatedPages);
+
     QPointer<Query> m_dataset;
     QPointer<DbGrid> m_grid;
     QString m_caption;

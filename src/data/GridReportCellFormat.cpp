@@ -1,6 +1,7 @@
 #include "data/GridReportCellFormat.h"
 
 #include "db/Field.h"
+#include "db/StoredValue.h"
 
 #include <limits>
 
@@ -12,6 +13,35 @@ bool holdsInt32(const QVariant &raw)
         return false;
     const qint64 value = raw.toLongLong();
     return value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max();
+}
+
+// A stored date or time that parses keeps its value beside its text; one that does not (a text
+// the engine was given by hand) stays a text cell.
+void setMoment(GridReportCell &cell, FieldType type, const QString &stored)
+{
+    switch (type) {
+    case FieldType::Date:
+        cell.date = StoredValue::parseDate(stored);
+        if (cell.date.isValid())
+            cell.kind = GridReportCell::Kind::Date;
+        break;
+    case FieldType::Time:
+        cell.time = StoredValue::parseTime(stored);
+        if (cell.time.isValid())
+            cell.kind = GridReportCell::Kind::Time;
+        break;
+    case FieldType::DateTime: {
+        const QDateTime moment = StoredValue::parseDateTime(stored);
+        if (moment.isValid()) {
+            cell.kind = GridReportCell::Kind::DateTime;
+            cell.date = moment.date();
+            cell.time = moment.time();
+        }
+        break;
+    }
+    default:
+        break;
+    }
 }
 
 } // namespace
@@ -51,10 +81,12 @@ GridReportCell GridReportCellFormat::cell(const Field &field, const QVariant &ra
         return result;
     if (isNumeric(field, raw)) {
         result.numeric = true;
+        result.kind = GridReportCell::Kind::Number;
         result.number = raw.toDouble();
         result.text = numberText(result.number, locale);
         return result;
     }
     result.text = field.textFor(raw);
+    setMoment(result, field.type(), raw.toString());
     return result;
 }

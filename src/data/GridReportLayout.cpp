@@ -38,10 +38,10 @@ QTextOption wrappingOption(Qt::Alignment alignment)
 
 } // namespace
 
-GridReportLayout::GridReportLayout(const GridReportTable &table)
+GridReportLayout::GridReportLayout(const GridReportTable &table, GridWorkProgress &progress)
     : m_table(table), m_cellFont(cellFont()), m_titleFont(titleFont())
 {
-    measure();
+    measure(progress);
 }
 
 QPageLayout GridReportLayout::defaultPageLayout()
@@ -99,7 +99,7 @@ qreal GridReportLayout::textHeight(const QString &text, qreal innerWidth) const
 
 // Columns are as wide as their widest text (label or value) up to the maximum; every row is as
 // high as its highest cell, so a row lines up across the pages of a strip.
-void GridReportLayout::measure()
+void GridReportLayout::measure(GridWorkProgress &progress)
 {
     const QFontMetricsF metrics(m_cellFont);
     m_lineHeight = metrics.height();
@@ -121,18 +121,24 @@ void GridReportLayout::measure()
 
     const int columns = m_table.columnCount();
     const int rows = m_table.rowCount();
-    m_columnWidths.assign(size_t(columns), 0);
+    if (rows > 0)
+        progress.start(QStringLiteral("Sayfalar hazırlanıyor..."), 2 * rows);
+    std::vector<qreal> widest(size_t(columns), 0);
+    for (int column = 0; column < columns; ++column)
+        widest[size_t(column)] = widthOf(m_table.column(column).label);
     std::vector<qreal> textWidths(size_t(rows) * size_t(columns));
-    for (int column = 0; column < columns; ++column) {
-        qreal widest = widthOf(m_table.column(column).label);
-        for (int row = 0; row < rows; ++row) {
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
             const qreal width = widthOf(m_table.cell(row, column).text);
             textWidths[size_t(row) * size_t(columns) + size_t(column)] = width;
-            widest = std::max(widest, width);
+            widest[size_t(column)] = std::max(widest[size_t(column)], width);
         }
-        m_columnWidths[size_t(column)] =
-            std::clamp(std::ceil(widest) + 2 * kCellGap + kFrameWidth, kMinColumnWidth, kMaxColumnWidth);
+        progress.advance(row + 1);
     }
+    m_columnWidths.assign(size_t(columns), 0);
+    for (int column = 0; column < columns; ++column)
+        m_columnWidths[size_t(column)] =
+            std::clamp(std::ceil(widest[size_t(column)]) + 2 * kCellGap + kFrameWidth, kMinColumnWidth, kMaxColumnWidth);
 
     auto innerWidth = [this](int column) { return m_columnWidths[size_t(column)] - 2 * kCellGap - kFrameWidth; };
     const qreal singleLine = m_lineHeight + 2 * kCellGap + kFrameWidth;
@@ -155,6 +161,7 @@ void GridReportLayout::measure()
             m_rowHeights[size_t(row)] = std::max(m_rowHeights[size_t(row)], height + 2 * kCellGap + kFrameWidth);
             m_wrappedCells.insert(cellKey(row, column));
         }
+        progress.advance(rows + row + 1);
     }
 }
 
@@ -290,7 +297,8 @@ void GridReportLayout::paintPage(QPainter &painter, const Page &page, const QSiz
     painter.restore();
 }
 
-int GridReportLayout::render(QPagedPaintDevice &device) const
+int GridReportLayout::render(QPagedPaintDevice &device, GridWorkProgress &progress,
+                             const std::function<void()> &abandon) const
 {
     const QSizeF printable = printableSize(device.pageLayout());
     const QVector<Page> pages = paginate(printable);
@@ -298,10 +306,18 @@ int GridReportLayout::render(QPagedPaintDevice &device) const
     if (!painter.begin(&device))
         throw AppError(QStringLiteral("Sayfalar çizilemedi: yazıcı ya da dosya açılamadı."));
     painter.scale(device.logicalDpiX() / kPixelsPerInch, device.logicalDpiY() / kPixelsPerInch);
-    for (int i = 0; i < pages.size(); ++i) {
-        if (i > 0 && !device.newPage())
-            throw AppError(QStringLiteral("Sayfalar çizilemedi: yeni sayfa açılamadı."));
-        paintPage(painter, pages[i], printable);
+    progress.start(QStringLiteral("Sayfalar çiziliyor..."), int(pages.size()));
+    try {
+        for (int i = 0; i < pages.size(); ++i) {
+            if (i > 0 && !device.newPage())
+                throw AppError(QStringLiteral("Sayfalar çizilemedi: yeni sayfa açılamadı."));
+            paintPage(painter, pages[i], printable);
+            progress.advance(i + 1);
+        }
+    } catch (const SilentAbort &) {
+        if (abandon)
+            abandon();
+        throw;
     }
     painter.end();
     return int(pages.size());

@@ -1,11 +1,13 @@
 #pragma once
 #include "data/GridReportTable.h"
+#include "data/GridWorkProgress.h"
 
 #include <QFont>
 #include <QPageLayout>
 #include <QSet>
 #include <QSizeF>
 #include <QVector>
+#include <functional>
 #include <vector>
 
 class QPagedPaintDevice;
@@ -40,8 +42,9 @@ public:
         bool showsTitle = false;
     };
 
-    // The table must outlive the layout.
-    explicit GridReportLayout(const GridReportTable &table);
+    // The table must outlive the layout. Measuring a long table tells the progress of every row
+    // and unwinds with SilentAbort when it is stopped.
+    explicit GridReportLayout(const GridReportTable &table, GridWorkProgress &progress = GridWorkProgress::none());
 
     // A4 landscape, 10 mm margins on all four sides.
     static QPageLayout defaultPageLayout();
@@ -65,11 +68,13 @@ public:
     void paintPage(QPainter &painter, const Page &page, const QSizeF &printable) const;
     // Paints every page onto a printer, the preview's printer or a PDF writer, cut for the
     // device's page layout. Returns the number of pages. Throws AppError when the device cannot
-    // be painted on.
-    int render(QPagedPaintDevice &device) const;
+    // be painted on. The progress hears of every page; when it is stopped, `abandon` runs while
+    // the device is still open (a printer drops its job there) and SilentAbort unwinds.
+    int render(QPagedPaintDevice &device, GridWorkProgress &progress = GridWorkProgress::none(),
+               const std::function<void()> &abandon = {}) const;
 
 private:
-    void measure();
+    void measure(GridWorkProgress &progress);
     qreal textHeight(const QString &text, qreal innerWidth) const;
     std::vector<int> columnBandStarts(qreal printableWidth) const;
     std::vector<int> rowStripStarts(qreal printableHeight) const;

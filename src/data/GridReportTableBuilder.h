@@ -1,5 +1,6 @@
 #pragma once
 #include "data/GridReportTable.h"
+#include "data/GridWorkProgress.h"
 
 #include <QStringList>
 
@@ -19,6 +20,11 @@ public:
     // cursor does; the rows are read without walking the cursor through them, so the bound grid
     // does not follow every record, and the query is left on its last record. A name the query
     // lacks fails with the query's "Field '...' not found"; a read error of the engine stops the
-    // table with the engine's text.
-    static GridReportTable build(Query &query, const QStringList &fieldNames, const QString &title);
+    // table with the engine's text. With a row limit only the first rows are read (the
+    // statement stops there). The progress hears of every row read; a stop unwinds with
+    // SilentAbort.
+    static GridReportTable build(Query &query, const QStringList &fieldNames, const QString &title,
+                                 GridWorkProgress &progress = GridWorkProgress::none(), int rowLimit = -1);
+    // The rows the query shows, counted by their keys (a windowed query reads no row for it).
+    static int rowCount(Query &query);
 };

@@ -5,7 +5,8 @@
 
 #include <QPdfWriter>
 
-void TableExportPdf::write(const GridReportLayout &layout, const QString &path, const QPageLayout &pageLayout)
+void TableExportPdf::write(const GridReportLayout &layout, const QString &path, const QPageLayout &pageLayout,
+                           GridWorkProgress &progress)
 {
     TableExportFile file(path);
     {
@@ -13,7 +14,7 @@ void TableExportPdf::write(const GridReportLayout &layout, const QString &path, 
         writer.setPageLayout(pageLayout);
         writer.setTitle(layout.table().title());
         writer.setCreator(QStringLiteral("Selvane"));
-        layout.render(writer);
+        layout.render(writer, progress);
     }
     file.commit();
 }

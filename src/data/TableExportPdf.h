@@ -1,4 +1,6 @@
 #pragma once
+#include "data/GridWorkProgress.h"
+
 #include <QPageLayout>
 #include <QString>
 
@@ -9,6 +11,7 @@ class GridReportLayout;
 class TableExportPdf {
 public:
     // Replaces the file only once it is written completely. Throws AppError with the system's
-    // text when it cannot be written.
-    static void write(const GridReportLayout &layout, const QString &path, const QPageLayout &pageLayout);
+    // text when it cannot be written, SilentAbort when the progress is stopped (nothing written).
+    static void write(const GridReportLayout &layout, const QString &path, const QPageLayout &pageLayout,
+                      GridWorkProgress &progress = GridWorkProgress::none());
 };

@@ -26,6 +26,20 @@ struct WorkbookFree {
 };
 using WorkbookPtr = std::unique_ptr<lxw_workbook, WorkbookFree>;
 
+// Spreadsheets count days from 1900; an earlier date stays the text it prints as.
+bool isSheetMoment(const GridReportCell &cell)
+{
+    switch (cell.kind) {
+    case GridReportCell::Kind::Time:
+        return true;
+    case GridReportCell::Kind::Date:
+    case GridReportCell::Kind::DateTime:
+        return cell.date.year() >= 1900;
+    default:
+        return false;
+    }
+}
+
 QString libraryText(int error)
 {
     return QString::fromUtf8(lxw_strerror(lxw_error(error)));
@@ -51,7 +65,7 @@ QString TableExportXlsx::sheetName(const QString &title)
     return name.isEmpty() ? QStringLiteral("Liste") : name;
 }
 
-void TableExportXlsx::write(const GridReportTable &table, const QString &path)
+void TableExportXlsx::write(const GridReportTable &table, const QString &path, GridWorkProgress &progress)
 {
     // The library writes to a file name of its own: a temporary file, copied into place once
     // complete, so the target gets the permissions and the all-or-nothing write of every export.
@@ -66,7 +80,7 @@ void TableExportXlsx::write(const GridReportTable &table, const QString &path)
     WorkbookPtr workbook(workbook_new(workbookName.constData()));
     if (!workbook)
         throw AppError(TableExportFile::failure(path, QStringLiteral("çalışma kitabı oluşturulamadı")));
-    TableExportXlsx exporter(workbook.get(), table, path);
+    TableExportXlsx exporter(workbook.get(), table, path, progress);
     exporter.check(workbook_set_properties(workbook.get(), &properties));
     exporter.writeSheet();
     // Closing writes the file and frees the workbook, whatever it returns.
@@ -82,8 +96,9 @@ void TableExportXlsx::write(const GridReportTable &table, const QString &path)
     file.commit();
 }
 
-TableExportXlsx::TableExportXlsx(lxw_workbook *workbook, const GridReportTable &table, const QString &path)
-    : m_workbook(workbook), m_table(table), m_path(path)
+TableExportXlsx::TableExportXlsx(lxw_workbook *workbook, const GridReportTable &table, const QString &path,
+                                 GridWorkProgress &progress)
+    : m_workbook(workbook), m_table(table), m_path(path), m_progress(progress)
 {
 }
 
@@ -99,8 +114,12 @@ void TableExportXlsx::writeSheet()
     addFormats();
     writeTitle();
     writeHeader();
-    for (int row = 0; row < m_table.rowCount(); ++row)
+    if (m_table.rowCount() > 0)
+        m_progress.start(QStringLiteral("Excel dosyası yazılıyor..."), m_table.rowCount());
+    for (int row = 0; row < m_table.rowCount(); ++row) {
         writeRow(row);
+        m_progress.advance(row + 1);
+    }
     setColumnWidths();
     worksheet_freeze_panes(m_sheet, lxw_row_t(kHeaderRow + 1), 1);
     check(worksheet_repeat_rows(m_sheet, kHeaderRow, kHeaderRow));
@@ -144,6 +163,36 @@ void TableExportXlsx::addFormats()
     m_number = framedFormat(false);
     format_set_num_format(m_number, "0.00");
     format_set_align(m_number, LXW_ALIGN_RIGHT);
+    m_date = momentFormat("dd.mm.yyyy");
+    m_time = momentFormat("hh:mm");
+    m_dateTime = momentFormat("dd.mm.yyyy hh:mm");
+}
+
+// Dates and times are numbers to a spreadsheet; aligned left as the printed texts are.
+lxw_format *TableExportXlsx::momentFormat(const char *numberFormat)
+{
+    lxw_format *format = framedFormat(false);
+    format_set_num_format(format, numberFormat);
+    format_set_align(format, LXW_ALIGN_LEFT);
+    return format;
+}
+
+void TableExportXlsx::writeMoment(lxw_row_t sheetRow, lxw_col_t sheetColumn, const GridReportCell &cell)
+{
+    lxw_datetime moment{};
+    lxw_format *format = m_date;
+    if (cell.kind != GridReportCell::Kind::Time) {
+        moment.year = cell.date.year();
+        moment.month = cell.date.month();
+        moment.day = cell.date.day();
+    }
+    if (cell.kind != GridReportCell::Kind::Date) {
+        moment.hour = cell.time.hour();
+        moment.min = cell.time.minute();
+        moment.sec = cell.time.second() + cell.time.msec() / 1000.0;
+        format = cell.kind == GridReportCell::Kind::Time ? m_time : m_dateTime;
+    }
+    check(worksheet_write_datetime(m_sheet, sheetRow, sheetColumn, &moment, format));
 }
 
 void TableExportXlsx::writeTitle()
@@ -168,9 +217,11 @@ void TableExportXlsx::writeRow(int row)
         const lxw_col_t sheetColumn = lxw_col_t(column + 1);
         if (cell.numeric)
             check(worksheet_write_number(m_sheet, sheetRow, sheetColumn, cell.number, m_number));
+        else if (isSheetMoment(cell))
+            writeMoment(sheetRow, sheetColumn, cell);
         else if (cell.text.isEmpty())
             check(worksheet_write_blank(m_sheet, sheetRow, sheetColumn, m_text));
-        else
+        else // always a string cell: a text that looks like a formula is never run
             check(worksheet_write_string(m_sheet, sheetRow, sheetColumn, cell.text.toUtf8().constData(), m_text));
     }
 }

@@ -5,6 +5,10 @@ list(APPEND SELVANE_SOURCES
   data/StartupVacuum.cpp
   data/Tdm1.cpp
   data/GridReportTable.cpp
+  data/GridWorkProgress.cpp
+  data/GridProgressDialog.cpp
+  data/GridPrintScope.cpp
+  data/GridHeapRelease.cpp
   data/GridReportCellFormat.cpp
   data/GridReportTableBuilder.cpp
   data/GridReportLayout.cpp

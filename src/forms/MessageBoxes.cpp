@@ -1,5 +1,7 @@
 #include "forms/MessageBoxes.h"
 
+#include "forms/ScrollingMessageDialog.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 
@@ -36,6 +38,9 @@ QMessageBox::Icon iconOf(Kind kind)
 
 QMessageBox::StandardButton showRealBox(const Request &request)
 {
+    // The standard box grows with its text beyond the screen and its buttons with it.
+    if (ScrollingMessageDialog::needsScrolling(request.text, request.parent))
+        return ScrollingMessageDialog(request, iconOf(request.kind)).run();
     QMessageBox box(iconOf(request.kind), request.title, request.text, request.buttons, request.parent);
     for (auto caption = request.captions.cbegin(); caption != request.captions.cend(); ++caption) {
         if (QAbstractButton *button = box.button(caption.key()))

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "controls/DbGrid.h"
 #include "data/GridPrintPreviewDialog.h"
+#include "data/GridPrintScope.h"
 #include "data/GridPrinter.h"
 #include "data/GridReportCellFormat.h"
 #include "data/GridReportLayout.h"
@@ -12,6 +13,7 @@
 #include "db/AppError.h"
 #include "db/ErrorSink.h"
 #include "db/Query.h"
+#include "forms/MessageBoxes.h"
 #include "gen/FieldSetRoutines.h"
 
 #include <QAction>
@@ -52,6 +54,29 @@ const char *const kGuests =
     "  '11:00:00.000',NULL),"
     " (1,'N','B34','TC',98765432100,'Çağla','Işık','Cem','Ayşe','K','B','Ağrı','1990-01-31','Ağrı','Merkez',"
     "  'Yeni',3,1,2,'Gül Sok. 1','Doktor','2024-03-03','18:00:00.000',NULL,NULL,NULL);";
+
+// 2,100 more guests, copies of the foreign guest under numbered names.
+const char *const kManyGuests =
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<2100) "
+    "INSERT INTO MISAFIR(_IDODAEV,KIMLIKTURU,KIMLIKSERINO,UYRUGU,ADI,SOYADI,CINSIYET,MEDENIDURUM,DOGUMYERI,"
+    "DOGUMTARIHI,IKAMETADRESI,MESLEGI,GELISTARIH,GELISSAAT) "
+    "SELECT _IDODAEV,KIMLIKTURU,'P'||i,UYRUGU,'Misafir '||i,SOYADI,CINSIYET,MEDENIDURUM,DOGUMYERI,DOGUMTARIHI,"
+    "IKAMETADRESI,MESLEGI,GELISTARIH,GELISSAAT FROM MISAFIR, n WHERE IDMISAFIR=2 ORDER BY i;";
+
+// Stops the work at the given step, as "İptal" does.
+class StoppingProgress : public GridWorkProgress {
+public:
+    explicit StoppingProgress(int stopAt) : m_stopAt(stopAt) {}
+    void start(const QString &, int) override {}
+    void advance(int done) override
+    {
+        if (done >= m_stopAt)
+            throw SilentAbort();
+    }
+
+private:
+    int m_stopAt;
+};
 
 // A fresh qrt.db with three guests, shown as the guest list shows them: the "MISAFIR" field set
 // on the grid, then the user hides the surname column and drags the name column to the front.
@@ -472,6 +497,111 @@ private slots:
         QVERIFY2(errors.messages[0].startsWith(QString("'%1' dosyası yazılamadı: ").arg(path)),
                  qPrintable(errors.messages[0]));
         QVERIFY(!QFile::exists(path));
+    }
+
+    // A spreadsheet export needs the value behind a printed date or time, not only its text.
+    void datesAndTimesKeepTheirValue()
+    {
+        GuestList list;
+        const GridReportTable table = GridReportTableBuilder::build(
+            list.query, GridReportTableBuilder::printedFieldNames(&list.grid, list.query), "Liste");
+        const GridReportCell &arrival = table.cell(0, columnOf(table, "GELIS TARIH"));
+        QCOMPARE(arrival.kind, GridReportCell::Kind::Date);
+        QCOMPARE(arrival.date, QDate(2024, 3, 3));
+        QCOMPARE(arrival.text, QString("03.03.2024"));
+        const GridReportCell &time = table.cell(0, columnOf(table, "GELIS SAAT"));
+        QCOMPARE(time.kind, GridReportCell::Kind::Time);
+        QCOMPARE(time.time, QTime(18, 0));
+        const GridReportCell &noDeparture = table.cell(0, columnOf(table, "AYRILIS TARIH"));
+        QCOMPARE(noDeparture.kind, GridReportCell::Kind::Text);
+        QVERIFY(noDeparture.text.isEmpty());
+        QCOMPARE(table.cell(0, columnOf(table, "ADI")).kind, GridReportCell::Kind::Text);
+        QCOMPARE(table.cell(2, columnOf(table, "NUFUS CILT")).kind, GridReportCell::Kind::Number);
+    }
+
+    // Reading stops at the limit, or where the operator stops it, and the list reads again.
+    void readingStopsAtTheLimitOrWhenStopped()
+    {
+        GuestList list;
+        const QStringList names = GridReportTableBuilder::printedFieldNames(&list.grid, list.query);
+        const GridReportTable firstTwo =
+            GridReportTableBuilder::build(list.query, names, "Liste", GridWorkProgress::none(), 2);
+        QCOMPARE(firstTwo.rowCount(), 2);
+        QCOMPARE(firstTwo.cell(1, columnOf(firstTwo, "ADI")).text, QString("Jürgen"));
+
+        StoppingProgress stop(2);
+        QVERIFY_THROWS_EXCEPTION(SilentAbort, GridReportTableBuilder::build(list.query, names, "Liste", stop));
+        QCOMPARE(GridReportTableBuilder::build(list.query, names, "Liste").rowCount(), 3);
+    }
+
+    void longListAsksBeforeLayingOutEveryRow_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("shownRows");
+        QTest::addColumn<bool>("noted");
+        QTest::newRow("first rows") << int(QMessageBox::Yes) << GridPrintScope::kPreviewRowLimit << true;
+        QTest::newRow("all") << int(QMessageBox::YesToAll) << 2103 << false;
+        QTest::newRow("cancel") << int(QMessageBox::Cancel) << -1 << false;
+    }
+
+    // Thousands of pages are not made without asking; the first rows are the ready answer.
+    void longListAsksBeforeLayingOutEveryRow()
+    {
+        QFETCH(int, answer);
+        QFETCH(int, shownRows);
+        QFETCH(bool, noted);
+        GuestList list;
+        list.module.dbMain()->executeScript(QString::fromUtf8(kManyGuests));
+        list.query.close();
+        list.query.open();
+        ErrorCapture errors;
+        QList<MessageBoxes::Request> asked;
+        const MessageBoxes::ScopedPresenter answers([&](const MessageBoxes::Request &request) {
+            asked << request;
+            return QMessageBox::StandardButton(answer);
+        });
+        int rows = -1;
+        QString title;
+        QString first;
+        PreviewSeams seams([&](GridPrintPreviewDialog &preview) {
+            rows = preview.table().rowCount();
+            title = preview.windowTitle();
+            first = preview.table().cell(0, columnOf(preview.table(), "ADI")).text;
+        });
+
+        GridPrinter().gridyazdir(&list.grid, QStringLiteral("Kişi Listesi"));
+
+        QVERIFY2(errors.messages.isEmpty(), qPrintable(errors.messages.join('\n')));
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked[0].defaultButton, QMessageBox::Yes);
+        QVERIFY2(asked[0].text.startsWith("Listede 2.103 kayıt var; tümünün önizlemesi yaklaşık "),
+                 qPrintable(asked[0].text));
+        QCOMPARE(asked[0].captions.value(QMessageBox::Yes), QString("İlk 1.000 Kayıt"));
+        QCOMPARE(asked[0].captions.value(QMessageBox::YesToAll), QString("Tümü (2.103)"));
+        QCOMPARE(rows, shownRows);
+        if (shownRows > 0)
+            QCOMPARE(first, QString("Misafir 2100")); // the list's own order: newest first
+        QCOMPARE(title.contains("(ilk 1.000 kayıt / 2.103)"), noted);
+    }
+
+    void shortListIsNotAsked()
+    {
+        GuestList list;
+        QList<MessageBoxes::Request> asked;
+        const MessageBoxes::ScopedPresenter answers([&](const MessageBoxes::Request &request) {
+            asked << request;
+            return QMessageBox::Cancel;
+        });
+        int rows = -1;
+        QString title;
+        PreviewSeams seams([&](GridPrintPreviewDialog &preview) {
+            rows = preview.table().rowCount();
+            title = preview.windowTitle();
+        });
+        GridPrinter().gridyazdir(&list.grid, QStringLiteral("Kişi Listesi"));
+        QVERIFY(asked.isEmpty());
+        QCOMPARE(rows, 3);
+        QCOMPARE(title, QString("Baskı Önizleme - Kişi Listesi"));
     }
 
     void csvQuotesWhatNeedsQuotes_data()
