@@ -3,6 +3,7 @@
 #include "db/DatabaseError.h"
 #include "db/LanguageCollation.h"
 #include "db/Statement.h"
+#include "db/TurkishLike.h"
 
 #include <sqlite3.h>
 
@@ -48,6 +49,7 @@ void Database::applyConnectionSettings()
                   "PRAGMA journal_mode=DELETE;"
                   "PRAGMA foreign_keys=ON;");
     LanguageCollation::registerOn(m_db);
+    TurkishLike::registerOn(m_db);
 }
 
 void Database::close()
