@@ -1,5 +1,6 @@
 #include "controls/DbLookupComboBox.h"
 
+#include "controls/TypedRowSearch.h"
 #include "db/EditorBinding.h"
 #include "db/Field.h"
 #include "db/Query.h"
@@ -57,6 +58,7 @@ void DbLookupComboBox::fillFrom(Query &list, const QString &keyField, const QStr
         m_model->appendRow(items);
     }
     setModelColumn(qMax(0, int(listFields.indexOf(shownField))));
+    m_contextColumn = m_contextFieldName.isEmpty() ? -1 : int(listFields.indexOf(m_contextFieldName));
     useTableView(int(listFields.size()));
     if (auto *table = qobject_cast<QTableView *>(view())) {
         for (int column = 0; column + 1 < m_model->columnCount(); ++column)
@@ -105,13 +107,19 @@ void DbLookupComboBox::useTableView(int columns)
 void DbLookupComboBox::showPopup()
 {
     QComboBox::showPopup();
+    placePopup();
+}
+
+void DbLookupComboBox::placePopup()
+{
     QWidget *popup = view()->window();
-    if (popup == window() || count() == 0)
+    const QList<int> shownRows = rowsInDropDown();
+    if (popup == window() || shownRows.isEmpty())
         return;
     // The height a row takes on the screen (a table's rows are taller than their text).
-    const int rowHeight = qMax(1, view()->visualRect(model()->index(0, modelColumn())).height());
+    const int rowHeight = qMax(1, view()->visualRect(model()->index(shownRows.first(), modelColumn())).height());
     const int overhead = popup->height() - view()->viewport()->height();
-    const int rows = qMin(count(), maxVisibleItems());
+    const int rows = qMin(int(shownRows.size()), maxVisibleItems());
     const int width = qMax(m_dropDownWidth > 0 ? m_dropDownWidth : this->width(), contentWidth());
     const QPoint boxBottomRight = mapToGlobal(QPoint(this->width() - 1, this->height()));
     QRect frame(0, 0, width, rows * rowHeight + overhead);
@@ -131,6 +139,36 @@ void DbLookupComboBox::showPopup()
         view()->scrollTo(view()->currentIndex(), QAbstractItemView::PositionAtCenter);
 }
 
+void DbLookupComboBox::hidePopup()
+{
+    QComboBox::hidePopup();
+    // The next opening shows the whole list again.
+    if (auto *table = qobject_cast<QTableView *>(view())) {
+        for (int row = 0; row < count(); ++row)
+            table->setRowHidden(row, false);
+    }
+}
+
+QList<int> DbLookupComboBox::rowsInDropDown() const
+{
+    QList<int> rows;
+    auto *table = qobject_cast<QTableView *>(view());
+    for (int row = 0; row < count(); ++row) {
+        if (!table || !table->isRowHidden(row))
+            rows << row;
+    }
+    return rows;
+}
+
+QString DbLookupComboBox::shownText() const
+{
+    if (currentIndex() < 0)
+        return QString();
+    if (m_contextColumn < 0)
+        return currentText();
+    return model()->index(currentIndex(), m_contextColumn).data().toString() + QStringLiteral(" / ") + currentText();
+}
+
 void DbLookupComboBox::keyPressEvent(QKeyEvent *event)
 {
     if (m_clearOnCtrlDelete && event->key() == Qt::Key_Delete
@@ -142,9 +180,11 @@ void DbLookupComboBox::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (!isEditable() && isSearchKey(event)) {
-        const int row = searchTyped(event->text());
-        if (row >= 0)
+        if (m_contextColumn >= 0) {
+            searchAmongCandidates(event->text());
+        } else if (const int row = searchTyped(event->text()); row >= 0) {
             chooseRow(row);
+        }
         event->accept();
         return;
     }
@@ -158,9 +198,11 @@ bool DbLookupComboBox::eventFilter(QObject *watched, QEvent *event)
     if (watched == view() && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (!isEditable() && isSearchKey(key)) {
-            const int row = searchTyped(key->text());
-            if (row >= 0)
+            if (m_contextColumn >= 0) {
+                searchAmongCandidates(key->text());
+            } else if (const int row = searchTyped(key->text()); row >= 0) {
                 showFoundRowInView(row);
+            }
             return true;
         }
     }
@@ -184,24 +226,19 @@ bool DbLookupComboBox::typingGoesOn() const
     return m_sinceLastKey.isValid() && m_sinceLastKey.elapsed() <= QApplication::keyboardInputInterval();
 }
 
-namespace {
-// Turkish capitals ("i" is "İ", "ı" is "I"), with the two capital i's taken as one letter: the
-// lists mix Turkish names (TÜRKİYE) with English ones (ITALY), and an operator on a Turkish
-// keyboard types the same "i" for both.
-QString searchForm(const QString &text)
-{
-    static const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
-    QString form = turkish.toUpper(text);
-    form.replace(QChar(0x0130), QLatin1Char('I'));
-    return form;
-}
-} // namespace
-
-int DbLookupComboBox::searchTyped(const QString &key)
+bool DbLookupComboBox::startOrContinueSearch(const QString &key)
 {
     const bool goesOn = typingGoesOn();
     m_sinceLastKey.start();
+    if (!goesOn)
+        m_choiceBeforeSearch = currentIndex();
     m_typed = goesOn ? m_typed + key : key;
+    return goesOn;
+}
+
+int DbLookupComboBox::searchTyped(const QString &key)
+{
+    startOrContinueSearch(key);
     const int current = view()->isVisible() ? view()->currentIndex().row() : currentIndex();
     // A row that reads exactly as typed comes first: "11" is room 11, not room 110 listed before it.
     const int exact = findRow(m_typed, qMax(0, current), Match::Whole);
@@ -221,14 +258,58 @@ int DbLookupComboBox::searchTyped(const QString &key)
 int DbLookupComboBox::findRow(const QString &typed, int startRow, Match match) const
 {
     const int rows = count();
-    const QString wanted = searchForm(typed);
+    const QString wanted = TypedRowSearch::searchForm(typed);
     for (int step = 0; step < rows; ++step) {
         const int row = (startRow + step) % rows;
-        const QString shown = searchForm(itemText(row));
+        const QString shown = TypedRowSearch::searchForm(itemText(row));
         if (match == Match::Whole ? shown == wanted : shown.startsWith(wanted))
             return row;
     }
     return -1;
+}
+
+void DbLookupComboBox::searchAmongCandidates(const QString &key)
+{
+    startOrContinueSearch(key);
+    QList<TypedRowSearch::Row> rows;
+    rows.reserve(count());
+    for (int row = 0; row < count(); ++row)
+        rows.append({itemText(row), model()->index(row, m_contextColumn).data().toString()});
+    const TypedRowSearch::Result found = TypedRowSearch(rows).find(m_typed);
+    if (found.rows.isEmpty())
+        return; // nothing is meant so: the box keeps what it had
+    if (found.isUnique()) {
+        if (view()->isVisible())
+            hidePopup();
+        chooseRow(found.rows.first());
+        return;
+    }
+    // A room number of several facilities: the choice stays what it was before the typing.
+    if (currentIndex() != m_choiceBeforeSearch) {
+        if (m_choiceBeforeSearch >= 0) {
+            chooseRow(m_choiceBeforeSearch);
+        } else {
+            setCurrentIndex(-1);
+            emit clearedByUser();
+        }
+    }
+    offerCandidates(found.rows);
+}
+
+// The drop-down shows the rows that fit what was typed and nothing else, the first highlighted
+// (or the one already chosen); Enter or a click takes one.
+void DbLookupComboBox::offerCandidates(const QList<int> &rows)
+{
+    auto *table = qobject_cast<QTableView *>(view());
+    if (!table)
+        return;
+    for (int row = 0; row < count(); ++row)
+        table->setRowHidden(row, !rows.contains(row));
+    if (!view()->isVisible())
+        QComboBox::showPopup();
+    const int highlighted = rows.contains(currentIndex()) ? currentIndex() : rows.first();
+    view()->setCurrentIndex(model()->index(highlighted, modelColumn()));
+    placePopup();
 }
 
 void DbLookupComboBox::chooseRow(int row)
@@ -273,8 +354,19 @@ void DbLookupComboBox::paintEvent(QPaintEvent *)
     initStyleOption(&option);
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
     const QRect textRect = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
-    const QString whole = option.currentText;
-    option.currentText = fontMetrics().elidedText(whole, Qt::ElideRight, qMax(0, textRect.width() - 4));
+    const QString whole = shownText().isEmpty() ? option.currentText : shownText();
+    const int room = qMax(0, textRect.width() - 4);
+    if (m_contextColumn >= 0 && currentIndex() >= 0) {
+        // The value always shows whole; its context takes what room is left.
+        const QString value = QStringLiteral(" / ") + option.currentText;
+        const QString context = model()->index(currentIndex(), m_contextColumn).data().toString();
+        const int contextRoom = room - fontMetrics().horizontalAdvance(value);
+        option.currentText = contextRoom > fontMetrics().horizontalAdvance(QStringLiteral("A…"))
+                                 ? fontMetrics().elidedText(context, Qt::ElideRight, contextRoom) + value
+                                 : fontMetrics().elidedText(option.currentText, Qt::ElideRight, room);
+    } else {
+        option.currentText = fontMetrics().elidedText(whole, Qt::ElideRight, room);
+    }
     const QString tip = option.currentText == whole ? QString() : whole;
     if (toolTip() != tip)
         setToolTip(tip);

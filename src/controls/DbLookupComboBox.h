@@ -17,6 +17,12 @@ class QStandardItemModel;
 // ("GER" finds GERMANY, "102" room 102), letters compared the Turkish way ("tür" finds TÜRKİYE).
 // The drop-down is wide enough for its longest row; a chosen value too long for the box shows
 // its beginning, with the whole text as the tool tip.
+//
+// A list whose shown values repeat (room 105 of several facilities) names a context column (the
+// facility): the closed box then shows the context before the value ("Otel Güneş / 105"), the
+// context giving way first when the box is narrow; typing finds a value or a word of the context
+// ("105", "güneş", "105 gün"), and when what is typed fits several rows none is chosen: the
+// drop-down opens on those rows alone for the operator to pick one.
 class DbLookupComboBox : public QComboBox {
     Q_OBJECT
 public:
@@ -35,8 +41,15 @@ public:
     int dropDownWidth() const { return m_dropDownWidth; }
     // Whether Ctrl+Delete empties the box (and so the field).
     void setClearOnCtrlDelete(bool on) { m_clearOnCtrlDelete = on; }
+    // The list field that tells rows of the same shown value apart; empty for none.
+    void setContextField(const QString &fieldName) { m_contextFieldName = fieldName; }
+    // The whole text of the closed box: the context (when there is one) and the shown value.
+    QString shownText() const;
+    // The rows of the list the open drop-down shows (all of them unless a search narrowed it).
+    QList<int> rowsInDropDown() const;
 
     void showPopup() override;
+    void hidePopup() override;
     // The width the drop-down needs to show every row whole.
     int contentWidth() const;
     // What has been typed so far in the current search.
@@ -58,6 +71,12 @@ private:
     void watchView();
     // Adds a typed key to the search and returns the row found, or -1.
     int searchTyped(const QString &key);
+    // The search of a list with a context: a single row is chosen, several are offered.
+    void searchAmongCandidates(const QString &key);
+    void offerCandidates(const QList<int> &rows);
+    void placePopup();
+    // Whether the typed key begins a new search, remembering the choice it started from.
+    bool startOrContinueSearch(const QString &key);
     enum class Match { Whole, Beginning };
     int findRow(const QString &typed, int startRow, Match match) const;
     bool isSearchKey(const QKeyEvent *event) const;
@@ -70,4 +89,7 @@ private:
     QElapsedTimer m_sinceLastKey;
     int m_dropDownWidth = 0;
     bool m_clearOnCtrlDelete = false;
+    QString m_contextFieldName;
+    int m_contextColumn = -1;
+    int m_choiceBeforeSearch = -1;
 };

@@ -15,6 +15,23 @@ DbRadioGroup::DbRadioGroup(const QString &caption, QWidget *parent)
     layout->setContentsMargins(4, 0, 2, 2);
     layout->setSpacing(4);
     connect(m_group, &QButtonGroup::idClicked, this, &DbRadioGroup::valueEdited);
+    setBoxMarks(QColor(), QColor());
+}
+
+void DbRadioGroup::setBoxMarks(const QColor &background, const QColor &frame)
+{
+    m_background = background;
+    m_frame = frame;
+    const auto css = [](const QColor &colour) { return colour.name(QColor::HexRgb); };
+    const int captionHeight = fontMetrics().height() + 1;
+    setStyleSheet(QStringLiteral("DbRadioGroup { margin-top: %1px; border: %2px solid %3; border-radius: 2px;"
+                                 " background: %4; }"
+                                 " DbRadioGroup::title { subcontrol-origin: margin; subcontrol-position: top left;"
+                                 " left: 0px; padding: 0px; }")
+                      .arg(captionHeight)
+                      .arg(frame.isValid() ? 2 : 1)
+                      .arg(frame.isValid() ? css(frame) : QStringLiteral("#b3a3cc"))
+                      .arg(background.isValid() ? css(background) : QStringLiteral("white")));
 }
 
 void DbRadioGroup::setItems(const QStringList &captions)

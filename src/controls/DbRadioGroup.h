@@ -35,6 +35,14 @@ public:
     void setCaptionColor(const QColor &color);
     QColor captionColor() const;
 
+    // The look of the box under the caption, as an editor's: its background (yellow while a
+    // required choice is empty; invalid gives the editors' white) and its frame (red after a
+    // refused save; invalid gives the editors' thin frame). The caption stands above the box, as
+    // a label above an editor, so that no frame or colour ever covers it.
+    void setBoxMarks(const QColor &background, const QColor &frame);
+    QColor boxBackground() const { return m_background; }
+    QColor boxFrame() const { return m_frame; }
+
     // Puts the focus on the chosen item, or on the first one.
     void focusChoice();
 
@@ -48,4 +56,6 @@ private:
     QButtonGroup *m_group;
     QList<QRadioButton *> m_buttons;
     QStringList m_values;
+    QColor m_background;
+    QColor m_frame;
 };

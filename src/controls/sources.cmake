@@ -12,6 +12,7 @@ list(APPEND SELVANE_SOURCES
   controls/NullableDateEdit.cpp
   controls/DbRadioGroup.cpp
   controls/DbLookupComboBox.cpp
+  controls/TypedRowSearch.cpp
 )
 list(APPEND SELVANE_RESOURCES
   controls/controls.qrc

@@ -3,6 +3,7 @@
 #include "db/DatabaseError.h"
 #include "db/LanguageCollation.h"
 #include "db/Statement.h"
+#include "db/TurkishLike.h"
 
 #include <sqlite3.h>
 
@@ -65,6 +66,7 @@ void Database::applyConnectionSettings()
                   "PRAGMA journal_mode=DELETE;"
                   "PRAGMA foreign_keys=ON;");
     LanguageCollation::registerOn(m_db);
+    TurkishLike::registerOn(m_db);
 }
 
 void Database::close()

@@ -30,10 +30,16 @@ void closeCollator(void *collator)
 
 } // namespace
 
-void LanguageCollation::registerOn(sqlite3 *db, const QLocale &locale)
+QLocale LanguageCollation::sortingLocale()
+{
+    return QLocale(QLocale::Turkish, QLocale::Turkey);
+}
+
+void LanguageCollation::registerOn(sqlite3 *db)
 {
     UErrorCode status = U_ZERO_ERROR;
-    UCollator *collator = ucol_open(locale.name().toLatin1().constData(), &status);
+    // ICU is asked for "tr" by name: the session's LANG must not choose the order.
+    UCollator *collator = ucol_open("tr", &status);
     if (U_FAILURE(status))
         throw DatabaseError(QStringLiteral("ICU collator: %1").arg(QLatin1String(u_errorName(status))), SQLITE_ERROR);
     // The same settings as a case-insensitive QCollator: letters and accents count, case does not.

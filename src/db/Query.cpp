@@ -1024,7 +1024,7 @@ void Query::sortRows()
     if (keys.empty())
         keys.push_back({m_columnCount, FieldType::Integer, false}); // the order of arrival
     fetchAll();
-    QCollator collator{QLocale()};
+    QCollator collator{LanguageCollation::sortingLocale()};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::vector<SortKeyColumn> columns;
     columns.reserve(keys.size());

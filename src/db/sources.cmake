@@ -9,6 +9,8 @@ list(APPEND SELVANE_SOURCES
   db/Field.cpp
   db/FieldType.cpp
   db/LanguageCollation.cpp
+  db/LetterCaseFolding.cpp
+  db/LikePattern.cpp
   db/Query.cpp
   db/SortKeyColumn.cpp
   db/QueryTableModel.cpp
@@ -16,4 +18,5 @@ list(APPEND SELVANE_SOURCES
   db/SelectClauses.cpp
   db/Statement.cpp
   db/StoredValue.cpp
+  db/TurkishLike.cpp
 )

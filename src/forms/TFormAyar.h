@@ -53,6 +53,7 @@ public slots:
 protected:
     void FormShow() override;
     void FormClose() override;
+    QList<Query *> pendingEditQueries() override { return {&m_ayar}; }
 
 private:
     void buildControls(IconList *icons);

@@ -118,6 +118,7 @@ QFrame *TFormMisafirEdit::buildNavigator()
         m_ds1->refresh();
     });
     m_navigator->setAction(Button::Post, [this] { saveAndStayOnRecord(); });
+    m_navigator->setAction(Button::Cancel, [this] { cancelAfterAsking(); });
     return panel;
 }
 
@@ -150,6 +151,11 @@ void TFormMisafirEdit::kimlikOku()
 bool TFormMisafirEdit::focusField(const Field *field)
 {
     return m_frame->focusField(field);
+}
+
+void TFormMisafirEdit::showRefusal(const Field *field, const QString &message)
+{
+    m_frame->showRefusal(field, message);
 }
 
 void TFormMisafirEdit::FormShow()
@@ -219,6 +225,26 @@ void TFormMisafirEdit::FormClose()
     // The hidden window no longer follows the opener's query.
     m_frame->setMisafirDataSet(nullptr);
     setDataSet(nullptr);
+}
+
+void TFormMisafirEdit::cancelAfterAsking()
+{
+    if (!isEditingOrSearching(*m_ds1))
+        return;
+    if (!m_frame->rowChanged()) {
+        m_ds1->cancel();
+        return;
+    }
+    switch (MessageBoxes::askSaveChanges(this)) {
+    case MessageBoxes::PendingChanges::Save:
+        saveAndStayOnRecord();
+        break;
+    case MessageBoxes::PendingChanges::Discard:
+        m_ds1->cancel();
+        break;
+    case MessageBoxes::PendingChanges::Stay:
+        break;
+    }
 }
 
 void TFormMisafirEdit::discardPendingEdit()

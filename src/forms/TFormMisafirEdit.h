@@ -49,6 +49,9 @@ public:
     // Puts the input focus on the editor of a field of the guest query (the save check does this
     // for the field that failed); false when no editor shows it.
     bool focusField(const Field *field);
+    // A refused save: the focus on the field's editor, framed in red, and the message kept as a
+    // line under the editors until the field changes.
+    void showRefusal(const Field *field, const QString &message);
 
 protected:
     void FormShow() override;
@@ -74,6 +77,8 @@ private:
     bool recordLeftList() const;
     // Drops the changes of the row being edited, or the new row itself.
     void discardPendingEdit();
+    // The navigator's cancel: a changed row is dropped only after the question of a close.
+    void cancelAfterAsking();
     // The navigator works on the guest query only while the editors can be used.
     void updateNavigator();
     void centreOnScreen();

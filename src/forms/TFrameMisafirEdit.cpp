@@ -216,6 +216,8 @@ void TFrameMisafirEdit::buildEditors()
     m_odaevBox = makeEditor<DbLookupComboBox>(m_area, "dblkcbbODAEV");
     m_odaevBox->setDropDownWidth(kRoomDropDownWidth);
     m_odaevBox->setClearOnCtrlDelete(true);
+    // Room numbers repeat from one facility to the next: the facility is shown and searched too.
+    m_odaevBox->setContextField(QStringLiteral("TESISADI"));
     placer.place(m_odaevBox, kRoomLeft, kRoomWidth, QStringLiteral("VERİLEN ODA/EV"), kRoom);
     placer.nextRow();
 
@@ -236,9 +238,23 @@ void TFrameMisafirEdit::buildEditors()
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidget(m_area);
+    m_refusalLine = new QLabel(this);
+    m_refusalLine->setObjectName(QStringLiteral("lblReddedilenKayit"));
+    m_refusalLine->setWordWrap(true);
+    m_refusalLine->setContentsMargins(kColumn1, 3, kColumn1, 4);
+    QFont bold = m_refusalLine->font();
+    bold.setBold(true);
+    m_refusalLine->setFont(bold);
+    QPalette palette = m_refusalLine->palette();
+    palette.setColor(QPalette::WindowText, reddedilenAlanRengi());
+    m_refusalLine->setPalette(palette);
+    m_refusalLine->hide();
+
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_scroll);
+    layout->setSpacing(0);
+    layout->addWidget(m_scroll, 1);
+    layout->addWidget(m_refusalLine);
 }
 
 void TFrameMisafirEdit::bindEditors()
@@ -347,6 +363,7 @@ void TFrameMisafirEdit::doshow()
 
 void TFrameMisafirEdit::dohide()
 {
+    clearRefusedMarkOnChange(nullptr);
     m_odaev.close();
     m_odaevBox->clearList();
     if (m_misafir)
@@ -481,7 +498,8 @@ void TFrameMisafirEdit::gerekliAlanIsaretle()
         if (auto *choice = qobject_cast<DbRadioGroup *>(control)) {
             const bool needed = kimlikvalid.isfieldneed(field);
             choice->setCaptionColor(needed ? gerekliSecimRengi() : !filledFrom.isEmpty() ? kFilledChoice : QColor());
-            choice->setToolTip(needed ? QString() : filledFrom);
+            // The box of a required choice is yellow as well, like a required editor.
+            markEditor(choice, needed, filledFrom);
         } else if (isMarkable(control)) {
             markEditor(control, kimlikvalid.isfieldneed(field), filledFrom);
         }
@@ -506,6 +524,12 @@ void TFrameMisafirEdit::markEditor(QWidget *editor, bool needed, const QString &
 // a field filled from elsewhere, and the red frame of the field a save was refused for.
 void TFrameMisafirEdit::applyMarks(QWidget *editor)
 {
+    if (auto *choice = qobject_cast<DbRadioGroup *>(editor)) {
+        const int mark = editor->property(kMarkedProperty).toInt();
+        choice->setBoxMarks(mark == 1 ? gerekliAlanRengi() : mark == 2 ? doldurulanAlanRengi() : QColor(),
+                            editor == m_refusedEditor ? reddedilenAlanRengi() : QColor());
+        return;
+    }
     QStringList rules;
     if (const int mark = editor->property(kMarkedProperty).toInt(); mark != 0) {
         const QColor colour = mark == 1 ? gerekliAlanRengi() : doldurulanAlanRengi();
@@ -534,13 +558,32 @@ void TFrameMisafirEdit::markRefused(QWidget *editor)
 
 void TFrameMisafirEdit::clearRefusedMarkOnChange(const Field *field)
 {
-    if (!m_refusedEditor)
+    if (!m_refusedEditor && m_refusalLine->isHidden())
         return;
-    if (field && m_dsMisafir->editorFor(field->name()) != m_refusedEditor)
+    // A refusal that names no editor goes with the first change of any field.
+    if (field && m_refusedEditor && m_dsMisafir->editorFor(field->name()) != m_refusedEditor)
         return;
+    m_refusalLine->clear();
+    m_refusalLine->hide();
     QWidget *editor = m_refusedEditor;
     m_refusedEditor = nullptr;
-    applyMarks(editor);
+    if (editor)
+        applyMarks(editor);
+}
+
+// The transient message of a refused save closes after a second; the same words stay under the
+// editors until the field is changed, for an operator who was looking at the keyboard.
+void TFrameMisafirEdit::showRefusal(const Field *field, const QString &message)
+{
+    m_refusalLine->setText(message);
+    m_refusalLine->setVisible(!message.isEmpty());
+    // The scrolling area makes room for the line before the editor is scrolled into view.
+    layout()->activate();
+    if (!focusField(field) && m_refusedEditor) {
+        QWidget *previous = m_refusedEditor;
+        m_refusedEditor = nullptr;
+        applyMarks(previous);
+    }
 }
 
 QWidget *TFrameMisafirEdit::editorFor(const Field *field) const

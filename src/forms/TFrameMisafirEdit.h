@@ -67,6 +67,12 @@ public:
     bool focusField(const Field *field);
     // Puts the input focus on the editor of the field; false when no editor shows it.
     bool focusField(const QString &fieldName);
+    // After a refused save: its message as a line under the editors and the red frame on the
+    // field's editor (focusField), both until the field changes or another row is shown. With no
+    // field the line goes with the first change of any field.
+    void showRefusal(const Field *field, const QString &message);
+    // The line under the editors that repeats the message of a refused save; hidden otherwise.
+    QLabel *lblReddedilenKayit() const { return m_refusalLine; }
     // The editor that keeps the red frame of a refused save, or null.
     QWidget *refusedEditor() const { return m_refusedEditor; }
     // The label that names an editor (a choice names itself), or null.
@@ -143,4 +149,5 @@ private:
     QLineEdit *m_gelisSaat = nullptr;
     QLineEdit *m_ayrilisSaat = nullptr;
     QPointer<QWidget> m_refusedEditor;
+    QLabel *m_refusalLine = nullptr;
 };

@@ -152,7 +152,9 @@ void TFrameMisafirler::fdqry_misafirlerBeforePost(Query &query)
             throw SilentAbort();
         return;
     }
-    if (validator.LastErrorField() && m_entry)
+    if (m_entry && m_entry->isVisible())
+        m_entry->showRefusal(validator.LastErrorField(), validator.LastErrorMsg());
+    else if (validator.LastErrorField() && m_entry)
         m_entry->focusField(validator.LastErrorField());
     mesajGoster(validator.LastErrorMsg(), QString());
     throw SilentAbort();

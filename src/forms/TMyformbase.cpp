@@ -1,6 +1,7 @@
 #include "forms/TMyformbase.h"
 
 #include "db/ErrorSink.h"
+#include "forms/PendingEditQuestion.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -58,6 +59,12 @@ bool TMyformbase::passesEnterAsTab(const QWidget *control)
 
 void TMyformbase::keepEnterUsual(QWidget *control) { control->setProperty(kKeepEnterUsual, true); }
 
+void TMyformbase::runOnEnter(QLineEdit *field, const std::function<void()> &search)
+{
+    keepEnterUsual(field);
+    connect(field, &QLineEdit::returnPressed, field, [search] { ErrorSink::guard(search); });
+}
+
 bool TMyformbase::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()
@@ -79,12 +86,12 @@ bool TMyformbase::CMDialogKey(QObject *receiver, QKeyEvent *event)
 }
 
 // What remains of the dialog keys once the controls have had them. Enter presses the focused
-// push or tool button or a button made default on purpose, nothing else; Escape does not close
-// the window, which has no cancel button.
+// push or tool button or a button made default on purpose, nothing else. Escape closes the
+// window (an open list, calendar or cell editor has taken its Escape already).
 void TMyformbase::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->ignore();
+        closeByEscape();
         return;
     }
     if (isEnterKey(event)) {
@@ -95,6 +102,16 @@ void TMyformbase::keyPressEvent(QKeyEvent *event)
         }
     }
     QDialog::keyPressEvent(event);
+}
+
+// The same way out as the close control, after the question about unsaved edits; a refused
+// save or "Vazgeç" keeps the window open.
+void TMyformbase::closeByEscape()
+{
+    bool mayClose = true;
+    ErrorSink::guard([&] { mayClose = PendingEditQuestion(this, pendingEditQueries()).resolve(); });
+    if (mayClose)
+        reject();
 }
 
 void TMyformbase::setVisible(bool visible)

@@ -1,10 +1,14 @@
 #pragma once
 #include <QDialog>
+#include <QList>
+#include <functional>
 
+class Query;
 class QKeyEvent;
+class QLineEdit;
 
 // The base of every secondary window. Enter moves on to the next field in single-line edits and
-// combo boxes, as Tab does. A window is created once and only hidden when it closes, so that its
+// combo boxes, as Tab does; Esc closes the window, asking first when edits would be lost. A window is created once and only hidden when it closes, so that its
 // one-time preparations survive every showing; derived windows put their per-showing work in
 // FormShow and their clean-up (cancel pending edits, close queries, stop timers) in FormClose.
 class TMyformbase : public QDialog {
@@ -18,6 +22,8 @@ public:
     static bool passesEnterAsTab(const QWidget *control);
     // Lets a single-line edit keep the usual effect of Enter (a read-only display field, say).
     static void keepEnterUsual(QWidget *control);
+    // Enter in a search field runs its search instead of moving on.
+    static void runOnEnter(QLineEdit *field, const std::function<void()> &search);
 
     void setVisible(bool visible) override;
 
@@ -27,6 +33,9 @@ protected:
     // Runs once each time the window is closed, however it is closed (close control, close(),
     // accept, reject, done). The window is hidden afterwards, never destroyed.
     virtual void FormClose() {}
+    // The queries whose unsaved edits Esc asks about before closing ("Değişiklikler kaydedilsin
+    // mi?"). A window that asks on every close by itself names none.
+    virtual QList<Query *> pendingEditQueries() { return {}; }
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -38,6 +47,7 @@ private:
     bool CMDialogKey(QObject *receiver, QKeyEvent *event);
     void stopImplicitDefaultButtons();
     void runFormClose();
+    void closeByEscape();
 
     bool m_closeHandled = true;
 };

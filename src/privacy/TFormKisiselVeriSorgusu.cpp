@@ -223,6 +223,9 @@ QWidget *TFormKisiselVeriSorgusu::buildSearchArea()
     for (QLineEdit *line : {m_givenName, m_surname})
         connect(line, &QLineEdit::textEdited, m_byName, [this] { m_byName->setChecked(true); });
     connect(m_birthDate, &NullableDateEdit::dateEdited, m_byName, [this] { m_byName->setChecked(true); });
+    // Enter in a key's field searches, as the operator expects of a search box.
+    for (QLineEdit *line : {m_tcNo, m_serial, m_givenName, m_surname})
+        TMyformbase::runOnEnter(line, [this] { actaraExecute(); });
     return area;
 }
 

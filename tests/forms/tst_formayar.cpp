@@ -2,6 +2,7 @@
 #include "controls/TVrnHeaderPanel.h"
 #include "data/Tdm1.h"
 #include "db/ErrorSink.h"
+#include "forms/MessageBoxes.h"
 #include "forms/TFormAyar.h"
 
 #include "FakeScheduler.h"
@@ -114,6 +115,29 @@ private slots:
         QCOMPARE(w.form.dbedtJKBXMLDIZIN()->text(), QString("/srv/jkbs"));
         QCOMPARE(w.stored("JKBXMLDIZIN").toString(), QString("/srv/jkbs"));
         QVERIFY(!w.form.fdqry_ayar()->isEditing());
+    }
+
+    // Esc closes the window; with a folder typed and not saved it asks first.
+    void escapeClosesAfterAskingAboutAnUnsavedFolder()
+    {
+        SettingsWindow w;
+        w.storeDirectly("AKBXMLDIZIN", "/srv/akbs");
+        w.form.show();
+        QStringList questions;
+        MessageBoxes::ScopedPresenter presenter([&](const MessageBoxes::Request &request) {
+            questions << request.text;
+            return QMessageBox::Discard;
+        });
+        QTest::keyClick(w.form.dbedtAKBXMLDIZIN(), Qt::Key_Escape);
+        QTRY_VERIFY(!w.form.isVisible());
+        QVERIFY(questions.isEmpty()); // nothing typed, nothing asked
+
+        w.form.show();
+        w.type(w.form.dbedtAKBXMLDIZIN(), "/kaydedilmedi");
+        QTest::keyClick(w.form.dbedtAKBXMLDIZIN(), Qt::Key_Escape);
+        QTRY_VERIFY(!w.form.isVisible());
+        QCOMPARE(questions, QStringList{MessageBoxes::saveChangesQuestion()});
+        QCOMPARE(w.stored("AKBXMLDIZIN").toString(), QString("/srv/akbs"));
     }
 
     void closingWithoutSaveDiscardsAndReopensWithStoredValue()

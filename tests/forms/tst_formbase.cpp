@@ -1,6 +1,7 @@
 #include "db/Database.h"
 #include "db/EditorBinding.h"
 #include "db/Query.h"
+#include "forms/MessageBoxes.h"
 #include "forms/TMyformbase.h"
 
 #include "TestSupport.h"
@@ -8,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -168,7 +170,7 @@ private slots:
         QVERIFY(!window.next->hasFocus());
     }
 
-    void enterOnFocusedButtonPressesItAndEscapeKeepsWindowOpen()
+    void enterOnFocusedButtonPressesIt()
     {
         KeyWindow window([](QWidget *p) { return new QLineEdit(p); });
         showAndFocus(window);
@@ -176,9 +178,80 @@ private slots:
         QTRY_VERIFY(window.button->hasFocus());
         QTest::keyClick(window.button, Qt::Key_Return);
         QTRY_COMPARE(window.buttonClicks, 1);
-        QTest::keyClick(window.next, Qt::Key_Escape);
-        QTest::qWait(20);
         QVERIFY(window.isVisible());
+    }
+
+    // Esc closes the window; in an open drop-down it only closes the drop-down.
+    void escapeClosesTheWindow()
+    {
+        KeyWindow window([](QWidget *p) {
+            auto *combo = new QComboBox(p);
+            combo->addItems({"TÜRKİYE", "ALMANYA"});
+            return combo;
+        });
+        showAndFocus(window);
+        auto *combo = static_cast<QComboBox *>(window.control);
+        combo->showPopup();
+        QTRY_VERIFY(combo->view()->isVisible());
+        QTest::keyClick(combo->view(), Qt::Key_Escape);
+        QTRY_VERIFY(!combo->view()->isVisible());
+        QVERIFY(window.isVisible());
+        QTest::keyClick(window.next, Qt::Key_Escape);
+        QTRY_VERIFY(!window.isVisible());
+        QCOMPARE(window.result(), int(QDialog::Rejected));
+    }
+
+    // Where edits would be lost, Esc asks first: Vazgeç keeps the window and the edit, Kaydet
+    // stores it and closes.
+    void escapeAsksAboutPendingEdits()
+    {
+        BoundEdit bound;
+        struct EditWindow : TMyformbase {
+            Query *query = nullptr;
+            QLineEdit *edit = new QLineEdit(this);
+            QList<Query *> pendingEditQueries() override { return {query}; }
+        } window;
+        window.query = &bound.query;
+        bound.binding.bind(window.edit, "AKBXMLDIZIN");
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.edit->setFocus();
+        window.edit->selectAll();
+        QTest::keyClicks(window.edit, "/srv/yeni");
+        QVERIFY(bound.query.isModified());
+
+        QStringList questions;
+        QMessageBox::StandardButton answer = QMessageBox::Cancel;
+        MessageBoxes::ScopedPresenter presenter([&](const MessageBoxes::Request &request) {
+            questions << request.text;
+            return answer;
+        });
+        QTest::keyClick(window.edit, Qt::Key_Escape);
+        QCOMPARE(questions, QStringList{MessageBoxes::saveChangesQuestion()});
+        QVERIFY(window.isVisible());
+        QVERIFY(bound.query.isEditing());
+
+        answer = QMessageBox::Save;
+        QTest::keyClick(window.edit, Qt::Key_Escape);
+        QTRY_VERIFY(!window.isVisible());
+        QCOMPARE(bound.db.scalar("SELECT AKBXMLDIZIN FROM AYAR").toString(), QString("/srv/yeni"));
+    }
+
+    // Enter in a search field runs the search and stays in the field.
+    void enterInSearchFieldRunsTheSearch()
+    {
+        int searches = 0;
+        KeyWindow window([&searches](QWidget *p) {
+            auto *edit = new QLineEdit(p);
+            TMyformbase::runOnEnter(edit, [&searches] { ++searches; });
+            return edit;
+        });
+        showAndFocus(window);
+        QTest::keyClicks(window.control, "Yıl");
+        QTest::keyClick(window.control, Qt::Key_Return);
+        QCOMPARE(searches, 1);
+        QVERIFY(window.control->hasFocus());
+        QCOMPARE(window.buttonClicks, 0);
     }
 
     // However a window is closed, it is hidden, not destroyed; its clean-up runs once per

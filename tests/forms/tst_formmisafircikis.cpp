@@ -212,6 +212,18 @@ private slots:
         QVERIFY(w.errors.messages.isEmpty());
     }
 
+    // Esc closes the window; its result still tells whether departures were recorded.
+    void escapeClosesTheWindow()
+    {
+        CheckOutWindow w;
+        w.addStayingGuest("Ali", 0);
+        w.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+        QTest::keyClick(w.form.smdbgrd_misafir(), Qt::Key_Escape);
+        QTRY_VERIFY(!w.form.isVisible());
+        QCOMPARE(w.form.result(), int(QDialog::Rejected));
+    }
+
     // The grey is what the operator sees: a departed row is painted light slate grey, except in
     // the cell the grid is on.
     void departedRowIsPaintedGrey()

@@ -47,7 +47,8 @@ struct EntryWindow {
     QStringList flashes;
     ScopedMesajGosterHook flashHook{[this](const QString &text, const QString &) { flashes << text; }};
 
-    EntryWindow()
+    // `moreSql` runs on the register before the window is shown (more facilities, say).
+    explicit EntryWindow(const QString &moreSql = QString())
     {
         guests.setSql(kGuestSql);
         for (const char *macro : {"staticfilter", "filter", "having"})
@@ -57,8 +58,7 @@ struct EntryWindow {
             validator.Fields = &query;
             if (validator.isvalid())
                 return;
-            if (validator.LastErrorField())
-                form.focusField(validator.LastErrorField());
+            form.showRefusal(validator.LastErrorField(), validator.LastErrorMsg());
             mesajGoster(validator.LastErrorMsg(), QString());
             throw SilentAbort();
         };
@@ -67,6 +67,8 @@ struct EntryWindow {
                    "(1,11,'P','Zeytin Otel',1),(2,12,'J','Asma Pansiyon',0),(3,13,'P','Badem Evleri',1)");
         db.execute("INSERT INTO ODAEV (IDODAEV,_IDTESISLER,ODAEVNO) VALUES "
                    "(1,1,'102'),(2,1,'101'),(3,2,'1'),(4,3,'201'),(5,1,'11'),(6,3,'110')");
+        if (!moreSql.isEmpty())
+            db.executeScript(moreSql);
         guests.open();
         guests.insert();
         form.setDataSet(&guests);
@@ -347,6 +349,80 @@ private slots:
         QCOMPARE(w.frame()->refusedEditor(), nullptr);
         QVERIFY(!tcNo->styleSheet().contains("border"));
         QVERIFY(w.errors.messages.isEmpty());
+    }
+
+    // Forty facilities, each with a room 105 and a room of its own number: a room number several
+    // facilities share is never chosen by typing; the drop-down offers those rooms alone. The
+    // facility's name, or the room number with a word of it, chooses one.
+    void sharedRoomNumberIsNeverChosenSilently_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("offered");   // rows in the open drop-down; 0: closed
+        QTest::addColumn<QString>("shown"); // the closed box's whole text; empty: nothing chosen
+        QTest::newRow("105 of forty facilities") << "105" << 40 << "";
+        QTest::newRow("a facility's rooms") << "tesis 07" << 2 << "";
+        QTest::newRow("room and facility") << "105 tesis 07" << 0 << "Tesis 07 / 105";
+        QTest::newRow("facility and room") << "tesis 12 512" << 0 << "Tesis 12 / 512";
+        QTest::newRow("a number only one facility has") << "523" << 0 << "Tesis 23 / 523";
+        QTest::newRow("a facility by a later word") << "evleri 20" << 0 << "Badem Evleri / 201";
+        QTest::newRow("Turkish capitals") << "ZEYTİN 11" << 0 << "Zeytin Otel / 11";
+    }
+    void sharedRoomNumberIsNeverChosenSilently()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, offered);
+        QFETCH(QString, shown);
+        QString rooms;
+        for (int i = 1; i <= 40; ++i) {
+            rooms += QString("INSERT INTO TESISLER (IDTESISLER,TESISKODU,TESISBOLGE,TESISADI,TESISAKTIF)"
+                             " VALUES (%1,%1,'P','Tesis %2',1);"
+                             "INSERT INTO ODAEV (_IDTESISLER,ODAEVNO) VALUES (%1,'105'),(%1,'%3');")
+                         .arg(100 + i)
+                         .arg(i, 2, 10, QLatin1Char('0'))
+                         .arg(500 + i);
+        }
+        EntryWindow w(rooms);
+        DbLookupComboBox *lookup = w.box("dblkcbbODAEV");
+        lookup->setFocus(Qt::TabFocusReason);
+        w.typeText(lookup, typed);
+        QCOMPARE(lookup->shownText(), shown);
+        QCOMPARE(lookup->view()->isVisible(), offered > 0);
+        if (offered > 0) {
+            QCOMPARE(lookup->rowsInDropDown().size(), offered);
+            QVERIFY(w.field("_IDODAEV").isNull());
+            // The operator picks one of the offered rooms with the keys.
+            QAbstractItemView *list = lookup->view();
+            QTest::keyClick(list, Qt::Key_Down);
+            QTest::keyClick(list, Qt::Key_Return);
+            QTRY_VERIFY(!list->isVisible());
+            QVERIFY(lookup->currentIndex() >= 0);
+            QCOMPARE(w.field("_IDODAEV").asString(), lookup->currentKey());
+            // The second of the offered rooms, not a row hidden between them.
+            const QString expected = typed == "105" ? "Tesis 02 / 105" : "Tesis 07 / 507";
+            QCOMPARE(lookup->shownText(), expected);
+        } else {
+            QCOMPARE(w.field("_IDODAEV").asString(), lookup->currentKey());
+        }
+        QVERIFY(w.errors.messages.isEmpty());
+    }
+
+    // A room chosen before stays chosen when what is typed next fits several rooms.
+    void ambiguousTypingKeepsTheEarlierChoice()
+    {
+        EntryWindow w("INSERT INTO ODAEV (_IDTESISLER,ODAEVNO) VALUES (3,'102');");
+        DbLookupComboBox *lookup = w.box("dblkcbbODAEV");
+        lookup->setFocus(Qt::TabFocusReason);
+        w.typeText(lookup, "201");
+        QCOMPARE(w.field("_IDODAEV").asInteger(), 4);
+        w.pause();
+        w.typeText(lookup, "102"); // Badem Evleri's and Zeytin Otel's
+        QVERIFY(lookup->view()->isVisible());
+        QCOMPARE(lookup->rowsInDropDown().size(), 2);
+        QCOMPARE(w.field("_IDODAEV").asInteger(), 4);
+        QTest::keyClick(lookup->view(), Qt::Key_Escape);
+        QTRY_VERIFY(!lookup->view()->isVisible());
+        QCOMPARE(lookup->shownText(), QString("Badem Evleri / 201"));
+        QCOMPARE(lookup->rowsInDropDown().size(), lookup->count());
     }
 };
 

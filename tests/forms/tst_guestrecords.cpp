@@ -21,6 +21,7 @@
 #include "gen/TransientMessage.h"
 
 #include <QAbstractItemView>
+#include <QLabel>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -378,6 +379,105 @@ private slots:
         QTest::mouseClick(r.guests->tumuButton(), Qt::LeftButton);
         QCOMPARE(r.listedName(r.list().row()), QString("Burak"));
         QCOMPARE(r.grid()->currentIndex().row(), r.list().row());
+    }
+
+    // A refused save leaves its message under the editors and the red frame on the choice until
+    // the choice is made; the required choices are yellow before, like the required editors, and
+    // no frame is drawn over a caption.
+    void refusedSaveMessageStaysUntilTheFieldChanges()
+    {
+        Register r;
+        QString lineAfterSave;
+        bool lineShownAfterSave = false;
+        QWidget *refused = nullptr;
+        QColor frameOfRefused;
+        QColor backgroundBefore;
+        bool captionClear = false;
+        QString lineAfterChoice = "unset";
+        r.inEntryWindow(
+            [&] {
+                DbRadioGroup *marital = r.frame()->dbrgrpMEDENIDURUM();
+                backgroundBefore = marital->boxBackground();
+                r.typeNewForeignGuest("Fikret");
+                // The marital status is left out.
+                r.entry->dbnvgr1()->button(DbNavigator::Button::Post)->click();
+                QLabel *line = r.frame()->lblReddedilenKayit();
+                lineShownAfterSave = line->isVisible();
+                lineAfterSave = line->text();
+                refused = r.frame()->refusedEditor();
+                frameOfRefused = marital->boxFrame();
+                // The caption's row of the picture has nothing of the red frame.
+                const QImage picture = marital->grab().toImage();
+                const int captionRow = marital->fontMetrics().height() / 2;
+                captionClear = true;
+                for (int x = 0; x < picture.width(); ++x) {
+                    const QColor c = picture.pixelColor(x, captionRow);
+                    if (c.red() > 180 && c.green() < 60 && c.blue() < 60)
+                        captionClear = false;
+                }
+                // Another field changing keeps the message; making the choice takes it away.
+                r.type("dbedtMESLEGI", "Mimar");
+                QVERIFY(line->isVisible());
+                r.clickChoice(marital, 0);
+                lineAfterChoice = line->isVisible() ? line->text() : QString();
+            },
+            [&] { QTest::keyClick(&r.main, Qt::Key_N, Qt::ControlModifier); });
+        QCOMPARE(r.flashes, QStringList{"Medeni durum gereklidir."});
+        QCOMPARE(backgroundBefore, TFrameMisafirEdit::gerekliAlanRengi());
+        QVERIFY(lineShownAfterSave);
+        QCOMPARE(lineAfterSave, QString("Medeni durum gereklidir."));
+        QCOMPARE(refused, static_cast<QWidget *>(r.frame()->dbrgrpMEDENIDURUM()));
+        QCOMPARE(frameOfRefused, TFrameMisafirEdit::reddedilenAlanRengi());
+        QVERIFY(captionClear);
+        QCOMPARE(lineAfterChoice, QString());
+    }
+
+    // The navigator's cancel and Esc on a typed new guest ask first, as closing the window does;
+    // Vazgeç keeps everything typed, Kaydetme drops it.
+    void cancelAndEscapeAskBeforeDroppingATypedGuest_data()
+    {
+        QTest::addColumn<bool>("byEscape");
+        QTest::newRow("navigator's cancel") << false;
+        QTest::newRow("Esc") << true;
+    }
+    void cancelAndEscapeAskBeforeDroppingATypedGuest()
+    {
+        QFETCH(bool, byEscape);
+        Register r;
+        const auto before = r.dump();
+        QString kept;
+        bool stillOpen = false;
+        bool stillInserting = false;
+        bool openAfterDiscard = true;
+        r.inEntryWindow(
+            [&] {
+                r.typeNewForeignGuest("Fikret");
+                r.answer = QMessageBox::Cancel;
+                const auto drop = [&] {
+                    if (byEscape)
+                        QTest::keyClick(r.edit("dbedtSOYADI"), Qt::Key_Escape);
+                    else
+                        r.press(DbNavigator::Button::Cancel);
+                };
+                r.edit("dbedtSOYADI")->setFocus();
+                drop();
+                kept = r.shown("dbedtADI");
+                stillOpen = r.entry->isVisible();
+                stillInserting = r.list().state() == Query::State::Insert;
+                r.answer = QMessageBox::Discard;
+                drop();
+                openAfterDiscard = r.entry->isVisible();
+            },
+            [&] { QTest::keyClick(&r.main, Qt::Key_N, Qt::ControlModifier); });
+        QCOMPARE(r.questions.value(0), MessageBoxes::saveChangesQuestion());
+        QCOMPARE(r.questions.size(), 2);
+        QCOMPARE(kept, QString("Fikret"));
+        QVERIFY(stillOpen);
+        QVERIFY(stillInserting);
+        QCOMPARE(openAfterDiscard, !byEscape);
+        QCOMPARE(r.idOf("Fikret"), 0);
+        QCOMPARE(r.dump(), before);
+        QVERIFY2(r.errors.isEmpty(), qPrintable(r.errors.join('|')));
     }
 };
 
