@@ -17,6 +17,10 @@
 #include "db/AppError.h"
 #include "db/ErrorSink.h"
 #include "gen/TransientMessage.h"
+#include "delivery/MissedDayCatchUp.h"
+#include "delivery/DeliveryWarningBar.h"
+#include "delivery/NotificationLedger.h"
+#include "delivery/RunLogFile.h"
 #include "delivery/UnattendedExport.h"
 #include "instance/InstanceClient.h"
 #include "instance/InstanceName.h"
@@ -31,13 +35,40 @@
 #include <QStyleFactory>
 #include <QTranslator>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
+// The log an unattended run was asked to keep ("-log="); without one its trace goes to standard
+// error, where systemd's journal dates it.
+std::unique_ptr<RunLogFile> g_runLog;
+
+void writeLineToStandardError(const QString &line)
+{
+    const QByteArray bytes = (line + QLatin1Char('\n')).toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    std::fflush(stderr);
+}
+
+// One line of an unattended run's trace, as it comes: into the log when there is one. A log that
+// cannot be written is said once on standard error, where the line then goes as well.
+void writeTraceLine(const QString &line)
+{
+    static bool logFailureSaid = false;
+    if (g_runLog) {
+        QString error;
+        if (g_runLog->write(line, &error))
+            return;
+        if (!logFailureSaid)
+            writeLineToStandardError(QStringLiteral("Selvane: Günlük yazılamadı: %1").arg(error));
+        logFailureSaid = true;
+    }
+    writeLineToStandardError(line);
+}
+
 void writeToStandardError(const QString &message)
 {
-    std::fprintf(stderr, "Selvane: %s\n", message.toUtf8().constData());
-    std::fflush(stderr);
+    writeTraceLine(QStringLiteral("Selvane: ") + message);
 }
 
 // A scheduled run's standard error is its trace: only our own lines and real failures go there,
@@ -60,14 +91,6 @@ const QString kRegisterFile = QStringLiteral("qrt.db");
 // running window to say it came to the front.
 constexpr int kHandOverSilenceMs = 60000;
 constexpr int kRaiseAnswerMs = 10000;
-
-// One line of the export's trace on standard error, as it comes.
-void writeTraceLine(const QString &line)
-{
-    const QByteArray bytes = (line + QLatin1Char('\n')).toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
-    std::fflush(stderr);
-}
 
 // While the interactive program starts, an error already shown is not shown again: a register
 // that cannot be opened fails the data module first and then every frame that reads from it,
@@ -130,6 +153,9 @@ void Startup::applyTheme()
 int Startup::run(int argc, char **argv)
 {
     const bool unattended = CommandLine::modeFor(argc, argv) == CommandLine::Mode::Unattended;
+    const QString logFile = CommandLine::logFile(argc, argv);
+    if (unattended && !logFile.isEmpty())
+        g_runLog = std::make_unique<RunLogFile>(logFile);
     chooseDisplayPlatform(unattended);
     if (unattended)
         qInstallMessageHandler(quietToolkitNotes);
@@ -155,6 +181,8 @@ int Startup::run(int argc, char **argv)
 int Startup::runUnattended(const QString &instanceName)
 {
     setMesajGosterStderrTrace(true);
+    // Every short message of the run reaches the same trace, the log included.
+    const ScopedMesajGosterTraceSink messagesToTrace(writeTraceLine);
     InstanceClient client(instanceName);
     if (client.connectToRunning())
         return handExportOver(client);
@@ -193,12 +221,24 @@ int Startup::runInteractive(const QString &instanceName)
     // The stays past the keeping period are erased only with today's copy of the register in hand.
     ErasureBackup::setRoutine([] { DailyBackup::requireCopyOfToday(QStringLiteral("qrt.db")); });
     const std::unique_ptr<Tmainform> mainform = createWindows(dataModule);
+    catchUpMissedDays(dataModule, *mainform);
     mainform->showMaximized();
     reportErrorsOnceWhileStarting(false);
     server.startServing(mainform.get(), [](const InstanceServer::TraceSink &trace) {
         return runUnattendedExport(QLatin1Char('D'), trace);
     });
     return QApplication::exec();
+}
+
+// The nights this desk was off are written late at its start; the bar says what was written, and
+// why nothing could be when the settings stop it.
+void Startup::catchUpMissedDays(Tdm1 &dm, Tmainform &mainform)
+{
+    if (!dm.dbMain()->isOpen())
+        return;
+    const MissedDayCatchUp::Result result =
+        MissedDayCatchUp::run(*dm.dbMain(), QDate::currentDate(), NotificationLedger::kAtStart);
+    mainform.deliveryBar()->setCatchUpFailure(result.ran ? QString() : result.failure);
 }
 
 int Startup::bringRunningProgramForward(const QString &instanceName)

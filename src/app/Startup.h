@@ -33,4 +33,5 @@ private:
     static int handExportOver(InstanceClient &client);
     static int runInteractive(const QString &instanceName);
     static int bringRunningProgramForward(const QString &instanceName);
+    static void catchUpMissedDays(Tdm1 &dm, Tmainform &mainform);
 };

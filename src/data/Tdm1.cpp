@@ -5,6 +5,7 @@
 #include "db/BooleanWords.h"
 #include "db/ErrorSink.h"
 #include "gen/StandardFieldSets.h"
+#include "delivery/DeliveryLedgerSchema.h"
 #include "privacy/PrivacySchema.h"
 #include "privacy/RegisterFileMode.h"
 
@@ -63,6 +64,7 @@ void Tdm1::sqlite_userlocalvt_ac()
     loadOptionalExtension();
     m_dbMain.executeScript(script, true);
     PrivacySchema::ensure(m_dbMain);
+    DeliveryLedgerSchema::ensure(m_dbMain);
     m_uyruk.open();
     m_kimlikturu.open();
 }
