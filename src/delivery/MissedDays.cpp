@@ -2,28 +2,32 @@
 
 #include "db/Database.h"
 #include "db/Statement.h"
-#include "delivery/FacilityStartDay.h"
 
 #include <map>
 
 namespace {
 
-// A day is settled by a written file for it, or by a late try made today (written or not).
+// Per active facility, the last day before today it has a written file for (NULL: none ever).
+const char *const kLastWrittenSql =
+    "SELECT T.IDTESISLER, (SELECT MAX(B.GUN) FROM BILDIRIMLER B WHERE B._IDTESISLER=T.IDTESISLER AND B.SONUC=1 "
+    "AND B.GUN<:bugun) FROM TESISLER T WHERE T.TESISAKTIF=1";
+
+// A day is settled by a late try made today, written or not (or by a file written meanwhile).
 const char *const kSettledSql =
     "SELECT DISTINCT GUN FROM BILDIRIMLER WHERE _IDTESISLER=:tesis AND GUN BETWEEN :ilk AND :son "
     "AND (SONUC=1 OR (GEC=1 AND substr(TARIH,1,10)=:bugun))";
 
 } // namespace
 
-QList<MissedDays::Facility> MissedDays::begunFacilities(Database &db)
+QList<MissedDays::Facility> MissedDays::facilitiesWithFiles(Database &db, const QDate &today)
 {
-    Statement statement(db, QStringLiteral("SELECT T.IDTESISLER, %1 FROM TESISLER T WHERE T.TESISAKTIF=1")
-                                .arg(FacilityStartDay::sql(QStringLiteral("T.IDTESISLER"))));
+    Statement statement(db, QString::fromLatin1(kLastWrittenSql));
+    statement.bind(QStringLiteral("bugun"), today);
     QList<Facility> facilities;
     while (statement.step()) {
-        const QDate start = QDate::fromString(statement.columnValue(1).toString().left(10), Qt::ISODate);
-        if (start.isValid())
-            facilities << Facility{statement.columnValue(0).toLongLong(), start};
+        const QDate last = QDate::fromString(statement.columnValue(1).toString().left(10), Qt::ISODate);
+        if (last.isValid())
+            facilities << Facility{statement.columnValue(0).toLongLong(), last};
     }
     return facilities;
 }
@@ -45,8 +49,8 @@ QList<MissedDays::Day> MissedDays::find(Database &db, const QDate &today)
 {
     const QDate earliest = today.addDays(-kDaysBack);
     std::map<QDate, QSet<qint64>> missing;
-    for (const Facility &facility : begunFacilities(db)) {
-        const QDate from = std::max(facility.start, earliest);
+    for (const Facility &facility : facilitiesWithFiles(db, today)) {
+        const QDate from = std::max(facility.lastWritten.addDays(1), earliest);
         if (from >= today)
             continue;
         const QSet<QDate> settled = settledDays(db, facility.id, from, today);

@@ -5,10 +5,11 @@
 
 class Database;
 
-// The past days an active facility has no notification file for: of the last days before today,
-// those on or after the day the facility began with no written file in the ledger. A day already
-// tried late today is left for tomorrow, so that a facility that cannot be written (no code, no
-// folder) is not tried again at every start.
+// The past days an active facility has no notification file for: the days since the last day
+// it has a written file for, before today, at most the last kDaysBack of them. A facility that
+// never had a file written has nothing to catch up (the warning bar names it instead). A day
+// already tried late today is left for tomorrow, so that a facility that cannot be written (no
+// code, no folder) is not tried again at every start and every run.
 class MissedDays {
 public:
     // At most this many days back are written late; older days stay missing.
@@ -25,8 +26,8 @@ public:
 private:
     struct Facility {
         qint64 id = 0;
-        QDate start;
+        QDate lastWritten; // the last day before today with a written file
     };
-    static QList<Facility> begunFacilities(Database &db);
+    static QList<Facility> facilitiesWithFiles(Database &db, const QDate &today);
     static QSet<QDate> settledDays(Database &db, qint64 facilityId, const QDate &from, const QDate &today);
 };

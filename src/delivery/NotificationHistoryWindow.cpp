@@ -51,7 +51,7 @@ const Column kColumns[] = {
     {"YAZILDI", "YAZILDI", "7"},
     {"KISISAYISI", "KİŞİ", "5"},
     {"EKSIKSAYISI", "EKSİK", "6"},
-    {"KAYNAKADI", "KAYNAK", "14"},
+    {"KAYNAKADI", "KAYNAK", "22"},
     {"DOSYA", "DOSYA", "45"},
     {"ACIKLAMA", "AÇIKLAMA", "60"},
     {"MD5", "MD5", "28"},

@@ -338,10 +338,10 @@ private slots:
         QVERIFY2(history.loadedCount() == 1, qPrintable(history.expandedSql()));
     }
 
-    // A facility that missed nights gets the file of each missed day, oldest first, with that
-    // day's guests, marked late in the ledger; a day already written is not written again, and a
-    // facility that cannot be written is tried once a day. No message window waits meanwhile,
-    // and the bar names the late files.
+    // A facility that missed nights gets the file of each day since its last written one, oldest
+    // first, with that day's guests, marked late in the ledger; a facility that never had a file
+    // written is left to the bar, and one that cannot be written is tried once a day. No message
+    // window waits meanwhile, and the bar names the late files.
     void missedDaysAreWrittenLate()
     {
         Register r;
@@ -349,11 +349,19 @@ private slots:
         r.setPoliceFolder(police.path());
         const QDate today = QDate::currentDate();
         const qint64 sun = r.addFacility(u"Güneş Pansiyon"_s);
-        r.addStay(sun, today.addDays(-4));
-        r.addLedgerRow(sun, today.addDays(-3), true, 0);
+        r.addStay(sun, today.addDays(-5));
+        r.addLedgerRow(sun, today.addDays(-5), true, 0);
+        r.addLedgerRow(sun, today.addDays(-4), true, 0);
+        r.addLedgerRow(sun, today.addDays(-3), false, 0); // the run failed that night
+        // A facility whose code was cleared after its file of the day before yesterday.
         r.db().execute(u"INSERT INTO TESISLER (TESISKODU,TESISBOLGE,TESISADI) VALUES (0,'P','Kodsuz Ev')"_s);
         const qint64 noCode = r.db().lastInsertRowId();
         r.addStay(noCode, today.addDays(-1));
+        r.addLedgerRow(noCode, today.addDays(-2), true, 0);
+        // Guests since last week, never a file: nothing to catch up, the bar names it.
+        r.db().execute(u"INSERT INTO TESISLER (TESISKODU,TESISBOLGE,TESISADI) VALUES (6,'P','Yeni Ev')"_s);
+        const qint64 never = r.db().lastInsertRowId();
+        r.addStay(never, today.addDays(-6));
 
         QStringList trace;
         const auto collect = [&](const QString &line) { trace << line; };
@@ -367,7 +375,7 @@ private slots:
 
         const QStringList files = QDir(police.path()).entryList({u"*.xml"_s}, QDir::Files, QDir::Name);
         QCOMPARE(files.size(), 3);
-        const QList<QDate> missed{today.addDays(-4), today.addDays(-2), today.addDays(-1)};
+        const QList<QDate> missed{today.addDays(-3), today.addDays(-2), today.addDays(-1)};
         for (int i = 0; i < missed.size(); ++i) {
             QVERIFY2(files[i].startsWith(missed[i].toString(u"yyyyMMdd_"_s)) && files[i].contains(u"T5P"_s),
                      qPrintable(files[i]));
@@ -394,7 +402,8 @@ private slots:
                      missed[0].toString(u"dd.MM.yyyy"_s), missed[1].toString(u"dd.MM.yyyy"_s),
                      missed[2].toString(u"dd.MM.yyyy"_s)));
         QCOMPARE(DeliveryGaps::describe(DeliveryGaps::find(r.db(), today)),
-                 u"Bildirimi eksik tesisler: Kodsuz Ev (dün için dosya yok, son bildirimde dosya yazılamadı)"_s);
+                 u"Bildirimi eksik tesisler: Kodsuz Ev (dün için dosya yok, son bildirimde dosya yazılamadı), "
+                 "Yeni Ev (dün için dosya yok)"_s);
 
         // Later the same day: nothing more to do, nothing said.
         trace.clear();
@@ -415,20 +424,22 @@ private slots:
         const QDate today = QDate::currentDate();
         const qint64 sun = r.addFacility(u"Güneş Pansiyon"_s);
         r.addStay(sun, today.addDays(-30));
+        r.addLedgerRow(sun, today.addDays(-20), true, 0);
         QStringList trace;
         QCOMPARE(runUnattendedExport(u'O', [&](const QString &line) { trace << line; }), 0);
         QCOMPARE(QDir(police.path()).entryList({u"*.xml"_s}, QDir::Files).size(), 8);
         QCOMPARE(r.db().scalar(u"SELECT group_concat(GEC, '') FROM (SELECT GEC FROM BILDIRIMLER ORDER BY IDBILDIRIMLER)"_s)
                      .toString(),
-                 u"11111110"_s);
-        QCOMPARE(r.db().scalar(u"SELECT MIN(GUN) FROM BILDIRIMLER"_s).toString(), today.addDays(-7).toString(Qt::ISODate));
+                 u"011111110"_s);
+        QCOMPARE(r.db().scalar(u"SELECT MIN(GUN) FROM BILDIRIMLER WHERE GEC=1"_s).toString(),
+                 today.addDays(-7).toString(Qt::ISODate));
         QCOMPARE(trace.size(), 9);
         QCOMPARE(trace[7], u"Selvane: Geç bildirim özeti: 7 gün, 7 dosya geç yazıldı, 0 dosya yazılamadı."_s);
         QVERIFY2(trace[8].startsWith(u"Selvane: Özet: 1 etkin tesis, 1 dosya yazıldı"_s), qPrintable(trace[8]));
 
-        // A new facility with a guest since yesterday, and no folder left to write into.
+        // A facility that missed last night, and no folder left to write into.
         const qint64 hill = r.addFacility(u"Tepe Evi"_s);
-        r.addStay(hill, today.addDays(-1));
+        r.addLedgerRow(hill, today.addDays(-2), true, 0);
         r.db().execute(u"UPDATE AYAR SET AKBXMLDIZIN=NULL WHERE IDAYAR=1"_s);
         trace.clear();
         QCOMPARE(runUnattendedExport(u'O', [&](const QString &line) { trace << line; }), 1);
