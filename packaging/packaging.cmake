@@ -1,6 +1,7 @@
-# What the Debian package holds: the program, its menu entry and icons, the systemd user units
-# of the daily export (installed, not enabled) and the copyright file. Tests and benchmarks are
-# never installed. Built with scripts/package.sh.
+# What the Debian package holds: the program, its menu entry, AppStream metainfo and icons, the
+# systemd user units of the daily export (installed, not enabled), the manual page selvane(1),
+# the README, the copyright file and the Debian changelog. Tests and benchmarks are never
+# installed. Built with scripts/package.sh, which passes Debian's build flags.
 include(GNUInstallDirs)
 
 # Packaging builds only the program (scripts/package.sh), not every test and benchmark first.
@@ -19,17 +20,44 @@ endforeach()
 install(FILES ${SELVANE_PACKAGING_DIR}/systemd/selvane-otokaydet.service ${SELVANE_PACKAGING_DIR}/systemd/selvane-otokaydet.timer
         DESTINATION lib/systemd/user)
 install(FILES ${SELVANE_PACKAGING_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/selvane)
+install(FILES ${SELVANE_PACKAGING_DIR}/doc/invalid.selvane.selvane.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/selvane)
+
+# The manual page and the changelog go in gzipped without a name or time in the gzip header, so
+# that the same sources make the same package. Made when CMake configures, again whenever
+# either source changes.
+set(SELVANE_PACKAGED_DOCS ${CMAKE_BINARY_DIR}/packaging)
+file(MAKE_DIRECTORY ${SELVANE_PACKAGED_DOCS})
+foreach(pair "doc/selvane.1:selvane.1.gz" "doc/changelog:changelog.Debian.gz")
+  string(REPLACE ":" ";" pair "${pair}")
+  list(GET pair 0 source)
+  list(GET pair 1 target)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${SELVANE_PACKAGING_DIR}/${source})
+  execute_process(COMMAND gzip -9nc ${SELVANE_PACKAGING_DIR}/${source}
+                  OUTPUT_FILE ${SELVANE_PACKAGED_DOCS}/${target} RESULT_VARIABLE gzipped)
+  if(NOT gzipped EQUAL 0)
+    message(FATAL_ERROR "gzip ${source}: ${gzipped}")
+  endif()
+endforeach()
+install(FILES ${SELVANE_PACKAGED_DOCS}/selvane.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${SELVANE_PACKAGED_DOCS}/changelog.Debian.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/selvane)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME selvane)
 set(CPACK_PACKAGE_VENDOR "Selvane")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+# The Debian revision: the package's changelog is changelog.Debian.gz, as for any packaged program.
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_PACKAGE_CONTACT "Selvane <destek@selvane.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Konaklama tesisleri için misafir kaydı ve kimlik bildirimi")
-string(CONCAT CPACK_PACKAGE_DESCRIPTION
-       "Otel, pansiyon ve kiralık oda/ev işletmeleri için misafir kayıt programı. Tesisleri ve odalarını, "
-       "misafirlerin kimlik bilgileriyle konaklamalarını tutar; her gün polis (AKBS) ve jandarma (JKBS) "
-       "istemcilerinin izlediği klasörlere kimlik bildirim dosyalarını yazar.")
+# The long description, wrapped as Debian's control file wants it (lines under 80 columns);
+# CPack puts the summary above it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "Otel, pansiyon ve kiralık oda/ev işletmeleri için misafir kayıt programı.
+Tesisleri ve odalarını, misafirlerin kimlik bilgileriyle konaklamalarını
+tutar; her gün polis (AKBS) ve jandarma (JKBS) istemcilerinin izlediği
+klasörlere kimlik bildirim dosyalarını yazar, kaçırılan günleri sonradan
+tamamlar.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -16,10 +16,34 @@ CommandLine::Mode CommandLine::modeFor(const QStringList &arguments)
     return Mode::Interactive;
 }
 
-CommandLine::Mode CommandLine::modeFor(int argc, char **argv)
+QStringList CommandLine::argumentsOf(int argc, char **argv)
 {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    return modeFor(arguments);
+    return arguments;
+}
+
+CommandLine::Mode CommandLine::modeFor(int argc, char **argv)
+{
+    return modeFor(argumentsOf(argc, argv));
+}
+
+QString CommandLine::logFile(const QStringList &arguments)
+{
+    QString file;
+    for (const QString &argument : arguments) {
+        for (const QLatin1String prefix : {QLatin1String("--log="), QLatin1String("-log=")}) {
+            if (argument.startsWith(prefix, Qt::CaseInsensitive)) {
+                file = argument.mid(prefix.size());
+                break;
+            }
+        }
+    }
+    return file;
+}
+
+QString CommandLine::logFile(int argc, char **argv)
+{
+    return logFile(argumentsOf(argc, argv));
 }

@@ -18,6 +18,10 @@
 #include "db/AppError.h"
 #include "db/ErrorSink.h"
 #include "gen/TransientMessage.h"
+#include "delivery/MissedDayCatchUp.h"
+#include "delivery/DeliveryWarningBar.h"
+#include "delivery/NotificationLedger.h"
+#include "delivery/RunLogFile.h"
 #include "delivery/UnattendedExport.h"
 #include "instance/InstanceClient.h"
 #include "instance/InstanceName.h"
@@ -32,13 +36,40 @@
 #include <QStyleFactory>
 #include <QTranslator>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
+// The log an unattended run was asked to keep ("-log="); without one its trace goes to standard
+// error, where systemd's journal dates it.
+std::unique_ptr<RunLogFile> g_runLog;
+
+void writeLineToStandardError(const QString &line)
+{
+    const QByteArray bytes = (line + QLatin1Char('\n')).toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    std::fflush(stderr);
+}
+
+// One line of an unattended run's trace, as it comes: into the log when there is one. A log that
+// cannot be written is said once on standard error, where the line then goes as well.
+void writeTraceLine(const QString &line)
+{
+    static bool logFailureSaid = false;
+    if (g_runLog) {
+        QString error;
+        if (g_runLog->write(line, &error))
+            return;
+        if (!logFailureSaid)
+            writeLineToStandardError(QStringLiteral("Selvane: Günlük yazılamadı: %1").arg(error));
+        logFailureSaid = true;
+    }
+    writeLineToStandardError(line);
+}
+
 void writeToStandardError(const QString &message)
 {
-    std::fprintf(stderr, "Selvane: %s\n", message.toUtf8().constData());
-    std::fflush(stderr);
+    writeTraceLine(QStringLiteral("Selvane: ") + message);
 }
 
 // A scheduled run's standard error is its trace: only our own lines and real failures go there,
@@ -80,14 +111,6 @@ void writeEachToStandardError(const QStringList &messages)
 {
     for (const QString &message : messages)
         writeToStandardError(message);
-}
-
-// One line of the export's trace on standard error, as it comes.
-void writeTraceLine(const QString &line)
-{
-    const QByteArray bytes = (line + QLatin1Char('\n')).toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
-    std::fflush(stderr);
 }
 
 // While the interactive program starts, an error already shown is not shown again: a register
@@ -151,6 +174,9 @@ void Startup::applyTheme()
 int Startup::run(int argc, char **argv)
 {
     const bool unattended = CommandLine::modeFor(argc, argv) == CommandLine::Mode::Unattended;
+    const QString logFile = CommandLine::logFile(argc, argv);
+    if (unattended && !logFile.isEmpty())
+        g_runLog = std::make_unique<RunLogFile>(logFile);
     chooseDisplayPlatform(unattended);
     if (unattended)
         qInstallMessageHandler(quietToolkitNotes);
@@ -178,6 +204,8 @@ int Startup::run(int argc, char **argv)
 int Startup::runUnattended(const QString &instanceName, const RuntimeFolder::Folders &folders)
 {
     setMesajGosterStderrTrace(true);
+    // Every short message of the run reaches the same trace, the log included.
+    const ScopedMesajGosterTraceSink messagesToTrace(writeTraceLine);
     if (!folders.refusal.isEmpty())
         writeToStandardError(noTrustedFolderText(folders.refusal) +
                              QStringLiteral(" Açık bir pencere aranmadı; bildirim kaydı tek başına yapılıyor."));
@@ -217,6 +245,7 @@ int Startup::runInteractive(const QString &instanceName, const RuntimeFolder::Fo
         DailyBackup::requireCopyOfToday(QStringLiteral("qrt.db"), dataModule.dbMain()->handle());
     });
     const std::unique_ptr<Tmainform> mainform = createWindows(dataModule);
+    catchUpMissedDays(dataModule, *mainform);
     mainform->showMaximized();
     reportErrorsOnceWhileStarting(false);
     if (server) {
@@ -267,6 +296,17 @@ std::unique_ptr<InstanceServer> Startup::claimOrFindRunning(const QString &insta
         break;
     }
     return server;
+}
+
+// The nights this desk was off are written late at its start; the bar says what was written, and
+// why nothing could be when the settings stop it.
+void Startup::catchUpMissedDays(Tdm1 &dm, Tmainform &mainform)
+{
+    if (!dm.dbMain()->isOpen())
+        return;
+    const MissedDayCatchUp::Result result =
+        MissedDayCatchUp::run(*dm.dbMain(), QDate::currentDate(), NotificationLedger::kAtStart);
+    mainform.deliveryBar()->setCatchUpFailure(result.ran ? QString() : result.failure);
 }
 
 int Startup::bringRunningProgramForward(InstanceClient *client)

@@ -39,4 +39,5 @@ private:
                                                               const RuntimeFolder::Folders &folders,
                                                               std::unique_ptr<InstanceClient> *running);
     static int bringRunningProgramForward(InstanceClient *client);
+    static void catchUpMissedDays(Tdm1 &dm, Tmainform &mainform);
 };

@@ -8,6 +8,7 @@
 #include "db/ErrorSink.h"
 #include "gen/StandardFieldSets.h"
 #include "gen/TransientMessage.h"
+#include "delivery/DeliveryLedgerSchema.h"
 #include "privacy/PrivacySchema.h"
 #include "privacy/RegisterFileMode.h"
 #include "privacy/RegisterFileOwnership.h"
@@ -71,6 +72,7 @@ void Tdm1::sqlite_userlocalvt_ac()
     loadOptionalExtension();
     runCreationScript(script);
     PrivacySchema::ensure(m_dbMain);
+    DeliveryLedgerSchema::ensure(m_dbMain);
     m_uyruk.open();
     m_kimlikturu.open();
 }

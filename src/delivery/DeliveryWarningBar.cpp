@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStringList>
 #include <QStyle>
 #include <QTimer>
 
@@ -60,15 +61,29 @@ void DeliveryWarningBar::refresh()
         hide();
         return;
     }
-    QString text = NotificationLedger::instance().lastFailure();
+    QStringList lines;
+    if (const QString failure = NotificationLedger::instance().lastFailure(); !failure.isEmpty())
+        lines << failure;
     try {
-        const QList<DeliveryGaps::Gap> gaps = DeliveryGaps::find(*m_db, QDate::currentDate());
+        const QDate today = QDate::currentDate();
+        const QList<DeliveryGaps::Gap> gaps = DeliveryGaps::find(*m_db, today);
         if (!gaps.isEmpty())
-            text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + DeliveryGaps::describe(gaps);
+            lines << DeliveryGaps::describe(gaps);
+        const QList<DeliveryGaps::LateFiles> late = DeliveryGaps::findLate(*m_db, today);
+        if (!late.isEmpty())
+            lines << DeliveryGaps::describe(late);
     } catch (const AppError &error) {
-        text += (text.isEmpty() ? QString() : QStringLiteral("\n"))
-                + QStringLiteral("Bildirim durumu okunamadı: %1").arg(error.message());
+        lines << QStringLiteral("Bildirim durumu okunamadı: %1").arg(error.message());
     }
+    if (!m_catchUpFailure.isEmpty())
+        lines << QStringLiteral("Kaçırılan günlerin dosyaları yazılamadı: %1").arg(m_catchUpFailure);
+    const QString text = lines.join(QLatin1Char('\n'));
     m_message->setText(text);
     setVisible(!text.isEmpty());
+}
+
+void DeliveryWarningBar::setCatchUpFailure(const QString &failure)
+{
+    m_catchUpFailure = failure;
+    refresh();
 }

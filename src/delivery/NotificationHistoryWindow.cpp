@@ -21,8 +21,9 @@ namespace {
 // by their names, which the engine resolves in WHERE as well.
 #define RESULT_TEXT "(CASE WHEN BILDIRIMLER.SONUC=1 THEN 'Evet' ELSE 'Hayır' END)"
 #define SOURCE_TEXT                                                                                      \
-    "(CASE BILDIRIMLER.KAYNAK WHEN 'P' THEN 'XML Kaydet penceresi' WHEN 'O' THEN 'Zamanlanmış' "      \
-    "WHEN 'D' THEN 'Zamanlanmış, açık pencerede' ELSE BILDIRIMLER.KAYNAK END)"
+    "((CASE BILDIRIMLER.KAYNAK WHEN 'P' THEN 'XML Kaydet penceresi' WHEN 'O' THEN 'Zamanlanmış' "     \
+    "WHEN 'D' THEN 'Zamanlanmış, açık pencerede' WHEN 'A' THEN 'Program açılırken' "                    \
+    "ELSE BILDIRIMLER.KAYNAK END) || (CASE WHEN BILDIRIMLER.GEC=1 THEN ', geç' ELSE '' END))"
 
 const char *const kHistorySql =
     "SELECT BILDIRIMLER.*, TESISLER.TESISADI, " RESULT_TEXT " AS YAZILDI, " SOURCE_TEXT " AS KAYNAKADI "
@@ -50,7 +51,7 @@ const Column kColumns[] = {
     {"YAZILDI", "YAZILDI", "7"},
     {"KISISAYISI", "KİŞİ", "5"},
     {"EKSIKSAYISI", "EKSİK", "6"},
-    {"KAYNAKADI", "KAYNAK", "14"},
+    {"KAYNAKADI", "KAYNAK", "22"},
     {"DOSYA", "DOSYA", "45"},
     {"ACIKLAMA", "AÇIKLAMA", "60"},
     {"MD5", "MD5", "28"},

@@ -7,8 +7,8 @@ namespace {
 
 const char *const kInsertSql =
     "INSERT INTO BILDIRIMLER (TARIH,GUN,_IDTESISLER,TESISKODU,TESISBOLGE,DOSYA,KISISAYISI,EKSIKSAYISI,MD5,"
-    "SONUC,ACIKLAMA,KAYNAK) VALUES (:tarih,:gun,:tesis,:kod,:bolge,:dosya,:kisi,:eksik,:md5,:sonuc,:aciklama,"
-    ":kaynak)";
+    "SONUC,ACIKLAMA,KAYNAK,GEC) VALUES (:tarih,:gun,:tesis,:kod,:bolge,:dosya,:kisi,:eksik,:md5,:sonuc,"
+    ":aciklama,:kaynak,:gec)";
 
 // The width the column declares; the engine would keep more, the grid shows no more.
 constexpr int kExplanationWidth = 255;
@@ -21,7 +21,7 @@ QString explanationText(const FacilityDelivery &facility)
     return text;
 }
 
-QVariantMap rowOf(const ExportOutcome &outcome, const FacilityDelivery &facility, QChar source)
+QVariantMap rowOf(const ExportOutcome &outcome, const FacilityDelivery &facility, QChar source, bool late)
 {
     const QVariant none(QMetaType(QMetaType::QString));
     return {{QStringLiteral("tarih"), outcome.startedAt},
@@ -35,7 +35,8 @@ QVariantMap rowOf(const ExportOutcome &outcome, const FacilityDelivery &facility
             {QStringLiteral("md5"), facility.written ? QVariant(facility.hash) : none},
             {QStringLiteral("sonuc"), facility.written},
             {QStringLiteral("aciklama"), facility.explanation().isEmpty() ? none : QVariant(explanationText(facility))},
-            {QStringLiteral("kaynak"), QString(source)}};
+            {QStringLiteral("kaynak"), QString(source)},
+            {QStringLiteral("gec"), late ? 1 : 0}};
 }
 
 } // namespace
@@ -46,14 +47,14 @@ NotificationLedger &NotificationLedger::instance()
     return ledger;
 }
 
-void NotificationLedger::record(Database &db, const ExportOutcome &outcome, QChar source)
+void NotificationLedger::record(Database &db, const ExportOutcome &outcome, QChar source, Timing timing)
 {
     if (outcome.facilities.isEmpty())
         return;
     db.beginTransaction();
     try {
         for (const FacilityDelivery &facility : outcome.facilities)
-            db.execute(QString::fromLatin1(kInsertSql), rowOf(outcome, facility, source));
+            db.execute(QString::fromLatin1(kInsertSql), rowOf(outcome, facility, source, timing == Timing::Late));
         db.commit();
     } catch (...) {
         if (db.inTransaction())

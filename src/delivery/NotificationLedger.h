@@ -15,13 +15,17 @@ public:
     static constexpr char16_t kExportWindow = u'P';
     static constexpr char16_t kUnattended = u'O';
     static constexpr char16_t kHandedOver = u'D';
+    static constexpr char16_t kAtStart = u'A'; // the catch-up of missed days when the window opens
+
+    // Whether the rows are of files for a day already past, written late (the catch-up).
+    enum class Timing { OnTime, Late };
 
     // The one object that announces new rows (the main window's bar listens).
     static NotificationLedger &instance();
 
     // Writes the rows of a run that ran, in one transaction, after its files. Throws the
     // engine's error; the rows of a failed write are all rolled back, the files stay.
-    void record(Database &db, const ExportOutcome &outcome, QChar source);
+    void record(Database &db, const ExportOutcome &outcome, QChar source, Timing timing = Timing::OnTime);
 
     // A run whose rows could not be written: its message stays (the warning bar shows it) until
     // a later run's rows are written.

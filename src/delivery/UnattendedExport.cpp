@@ -1,7 +1,10 @@
 #include "delivery/UnattendedExport.h"
 
+#include "data/Tdm1.h"
 #include "db/AppError.h"
+#include "db/Database.h"
 #include "delivery/DeliveryRun.h"
+#include "delivery/MissedDayCatchUp.h"
 #include "gen/TransientMessage.h"
 
 #include <QDateTime>
@@ -11,9 +14,15 @@ int runUnattendedExport(QChar source, const std::function<void(const QString &li
     // The messages of the run reach the trace wherever the run happens; on screen they show as
     // usual.
     const ScopedMesajGosterTraceSink messagesToTrace(trace);
+    const QDateTime now = QDateTime::currentDateTime();
+    // The nights this desk missed come first, so that the official client receives the days in
+    // their order.
+    MissedDayCatchUp::Result caughtUp;
+    if (dm1 && dm1->dbMain()->isOpen())
+        caughtUp = MissedDayCatchUp::run(*dm1->dbMain(), now.date(), source, trace);
     ExportOutcome outcome;
     try {
-        outcome = DeliveryRun::run(QDateTime::currentDateTime(), source);
+        outcome = DeliveryRun::run(now, source);
     } catch (const std::exception &error) {
         const auto *appError = dynamic_cast<const AppError *>(&error);
         outcome.ran = false;
@@ -21,5 +30,8 @@ int runUnattendedExport(QChar source, const std::function<void(const QString &li
         trace(QStringLiteral("Selvane: %1").arg(outcome.failure));
     }
     trace(outcome.summaryLine());
-    return outcome.exitStatus();
+    const int status = outcome.exitStatus();
+    if (status == ExportOutcome::kAllDelivered && !caughtUp.allDelivered())
+        return ExportOutcome::kPartlyDelivered;
+    return status;
 }

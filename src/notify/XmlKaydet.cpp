@@ -299,7 +299,8 @@ void warnAboutRiskyFolders(const QString &policeFolder, const QString &gendarmer
 
 } // namespace
 
-ExportOutcome XmlDosyalariKaydet(const QDateTime &moment, const PresentGuestsFinder &finder)
+ExportOutcome XmlDosyalariKaydet(const QDateTime &moment, const PresentGuestsFinder &finder,
+                                 const FacilitySelection &only)
 {
     ExportOutcome outcome;
     outcome.startedAt = QDateTime::currentDateTime();
@@ -327,6 +328,8 @@ ExportOutcome XmlDosyalariKaydet(const QDateTime &moment, const PresentGuestsFin
     const RowReader row(facilities);
     while (facilities.step()) {
         FacilityDelivery delivery = facilityOf(row);
+        if (only && !only(delivery.facilityId))
+            continue;
         const QString bolge = delivery.region.isNull() ? QString() : delivery.region.toString();
         const bool police = bolge == QLatin1String("P");
         if (!isFacilityCode(delivery.code))

@@ -19,8 +19,12 @@ class Database;
 // problems of single facilities are shown as transient messages and the facility is skipped.
 // The day's present guests are found once for the run (PresentGuestsByCode) unless finder brings
 // another way of finding them.
+// When `only` is given, the active facilities it refuses (by IDTESISLER) are left out of the run
+// altogether: no file, no message, no row in the outcome.
 using PresentGuestsFinder = std::function<std::unique_ptr<PresentGuests>(Database &db, const QDate &day)>;
-ExportOutcome XmlDosyalariKaydet(const QDateTime &moment, const PresentGuestsFinder &finder = {});
+using FacilitySelection = std::function<bool(qint64 facilityId)>;
+ExportOutcome XmlDosyalariKaydet(const QDateTime &moment, const PresentGuestsFinder &finder = {},
+                                 const FacilitySelection &only = {});
 
 // Writes the file of the facilities with this code, with the guests that guests gives for it,
 // under the first free name pathAt offers and records the file, its guests and the guests left

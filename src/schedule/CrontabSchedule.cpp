@@ -32,8 +32,11 @@ QString CrontabSchedule::tag() const
 
 QString CrontabSchedule::lineFor(const QTime &time) const
 {
-    const QString command = QStringLiteral("cd %1 && %2 -otokaydet 2>>otokaydet.log")
-                                .arg(shellWord(m_run.folder()), shellWord(m_run.program()));
+    // Once the program is removed the line does nothing and says nothing (cron would mail "not
+    // found" every night); the program keeps its own dated, bounded log.
+    const QString program = shellWord(m_run.program());
+    const QString command = QStringLiteral("[ -x %1 ] && cd %2 && %1 -otokaydet -log=%3")
+                                .arg(program, shellWord(m_run.folder()), QLatin1String(kLogFile));
     return QStringLiteral("%1 %2 * * * %3 %4").arg(time.minute()).arg(time.hour()).arg(cronCommand(command), tag());
 }
 
@@ -79,6 +82,7 @@ DailySchedule::State CrontabSchedule::read()
     State state;
     state.mechanism = QStringLiteral("crontab");
     static const QRegularExpression fields(QStringLiteral("^\\s*(\\d{1,2})\\s+(\\d{1,2})\\s"));
+    bool outdated = false;
     for (const QString &line : currentLines()) {
         if (!line.trimmed().endsWith(tag()))
             continue;
@@ -86,7 +90,12 @@ DailySchedule::State CrontabSchedule::read()
         const QRegularExpressionMatch match = fields.match(line);
         if (match.hasMatch())
             state.time = QTime(match.captured(2).toInt(), match.captured(1).toInt());
+        outdated = state.time.isValid() && line.trimmed() != lineFor(state.time);
     }
+    // A line an earlier version wrote (no check for the program, an undated log by redirection)
+    // is written again as this version writes it, at the same time.
+    if (outdated)
+        install(state.time);
     return state;
 }
 

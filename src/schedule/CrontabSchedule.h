@@ -5,10 +5,14 @@
 #include <QStringList>
 
 // The daily run as one line of the user's crontab, for systems without a systemd user session.
-// The line ends with a comment naming the folder's entry, by which it is found again; the run's
-// standard error is appended to otokaydet.log in the register's folder.
+// The line ends with a comment naming the folder's entry, by which it is found again. It runs
+// only while the program is installed, and the run keeps its dated log in otokaydet.log in the
+// register's folder. A line an earlier version wrote is brought up to date when it is read.
 class CrontabSchedule : public DailySchedule {
 public:
+    // The run's log, in the register's folder.
+    static constexpr const char *kLogFile = "otokaydet.log";
+
     explicit CrontabSchedule(ScheduledRun run);
 
     bool available() override;

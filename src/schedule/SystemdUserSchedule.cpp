@@ -64,14 +64,17 @@ QString SystemdUserSchedule::serviceName() const
 
 QString SystemdUserSchedule::serviceText() const
 {
+    // Once the program is removed the timer's run is skipped instead of failing every night.
     return QStringLiteral("[Unit]\n"
                           "Description=Selvane otomatik kayıt: %1\n"
+                          "ConditionPathExists=%4\n"
                           "\n"
                           "[Service]\n"
                           "Type=oneshot\n"
                           "WorkingDirectory=%2\n"
                           "ExecStart=%3 -otokaydet\n")
-        .arg(unitValue(m_run.folder()), unitValue(m_run.folder()), execWord(m_run.program()));
+        .arg(unitValue(m_run.folder()), unitValue(m_run.folder()), execWord(m_run.program()),
+             unitValue(m_run.program()));
 }
 
 QString SystemdUserSchedule::timerText(const QTime &time) const
@@ -102,8 +105,10 @@ DailySchedule::State SystemdUserSchedule::read()
     const SystemCommand::Result enabled =
         SystemCommand::run(kSystemctl, {QStringLiteral("--user"), QStringLiteral("is-enabled"), timerName()});
     state.installed = enabled.started && enabled.output.trimmed() == QLatin1String("enabled");
-    if (state.installed)
+    if (state.installed) {
         state.time = timeInTimerFile();
+        renewOutdatedService();
+    }
     return state;
 }
 
@@ -116,6 +121,18 @@ QTime SystemdUserSchedule::timeInTimerFile() const
                                                QRegularExpression::MultilineOption);
     const QRegularExpressionMatch match = onCalendar.match(QString::fromUtf8(file.readAll()));
     return match.hasMatch() ? QTime(match.captured(1).toInt(), match.captured(2).toInt()) : QTime();
+}
+
+// A service an earlier version wrote (without the condition on the program) is written again as
+// this version writes it.
+void SystemdUserSchedule::renewOutdatedService()
+{
+    QFile file(QDir(unitFolder()).filePath(serviceName()));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text) || QString::fromUtf8(file.readAll()) == serviceText())
+        return;
+    file.close();
+    writeUnitFile(serviceName(), serviceText());
+    systemctl({QStringLiteral("daemon-reload")});
 }
 
 void SystemdUserSchedule::writeUnitFile(const QString &name, const QString &text) const

@@ -28,6 +28,7 @@ public:
 private:
     QString baseName() const;
     QTime timeInTimerFile() const;
+    void renewOutdatedService();
     void writeUnitFile(const QString &name, const QString &text) const;
     static void systemctl(const QStringList &arguments);
 

@@ -19,7 +19,30 @@ private slots:
     void modeForArguments_data();
     void modeForArguments();
     void programNameIsNoSwitch();
+    void logFile_data();
+    void logFile();
 };
+
+void TestCommandLine::logFile_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("none") << QStringList{u"-otokaydet"_s} << QString();
+    QTest::newRow("single dash") << QStringList{u"-otokaydet"_s, u"-log=otokaydet.log"_s} << u"otokaydet.log"_s;
+    QTest::newRow("double dash, before the switch") << QStringList{u"--log=/srv/otel/günlük.log"_s, u"-otokaydet"_s}
+                                                    << u"/srv/otel/günlük.log"_s;
+    QTest::newRow("the last counts") << QStringList{u"-log=a.log"_s, u"-LOG=b.log"_s} << u"b.log"_s;
+    QTest::newRow("no equals sign") << QStringList{u"-log"_s, u"a.log"_s} << QString();
+}
+
+void TestCommandLine::logFile()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, file);
+    QCOMPARE(CommandLine::logFile(arguments), file);
+    // The log is no switch of its own: the mode is chosen by "otokaydet" alone.
+    QCOMPARE(CommandLine::modeFor(arguments) == CommandLine::Mode::Unattended, arguments.contains(u"-otokaydet"_s));
+}
 
 void TestCommandLine::unattendedSwitch_data()
 {

@@ -9,6 +9,8 @@
 #include "db/Database.h"
 #include "db/ErrorSink.h"
 #include "delivery/DeliveryGaps.h"
+#include "delivery/DeliveryLedgerSchema.h"
+#include "delivery/MissedDayCatchUp.h"
 #include "delivery/DeliveryWarningBar.h"
 #include "delivery/ExportOutcome.h"
 #include "delivery/NotificationFileCheck.h"
@@ -21,6 +23,7 @@
 #include "gen/TransientMessage.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenuBar>
@@ -69,6 +72,19 @@ struct Register {
         db().execute(u"INSERT INTO TESISLER (TESISKODU,TESISBOLGE,TESISADI,TESISAKTIF) VALUES (5,'P',:a,:e)"_s,
                      {{u"a"_s, name}, {u"e"_s, active ? 1 : 0}});
         return db().lastInsertRowId();
+    }
+    // A room in the facility and a guest staying there since `arrival`, without departure.
+    void addStay(qint64 facility, const QDate &arrival)
+    {
+        db().execute(u"INSERT INTO ODAEV (_IDTESISLER,ODAEVNO) VALUES (:f,'101')"_s, {{u"f"_s, facility}});
+        db().execute(u"INSERT INTO MISAFIR (_IDODAEV,KIMLIKTURU,KIMLIKSERINO,UYRUGU,ADI,SOYADI,CINSIYET,MEDENIDURUM,"
+                     "DOGUMYERI,DOGUMTARIHI,IKAMETADRESI,GELISTARIH,GELISSAAT) VALUES (:o,'P','C01X00T47','DEU','Anna',"
+                     "'Schmidt','K','E','Berlin','1985-03-15','Hauptstrasse 1 Berlin',:g,'14:30:00.000')"_s,
+                     {{u"o"_s, db().lastInsertRowId()}, {u"g"_s, arrival}});
+    }
+    void setPoliceFolder(const QString &folder)
+    {
+        db().execute(u"UPDATE AYAR SET AKBXMLDIZIN=:p WHERE IDAYAR=1"_s, {{u"p"_s, folder}});
     }
     void addLedgerRow(qint64 facility, const QDate &day, bool written, int leftOut, const QString &file = {},
                       const QString &hash = {})
@@ -202,32 +218,39 @@ private slots:
     }
 
     // The main window warns about an active facility with no file written for yesterday, or
-    // whose last run failed or left a guest out; inactive facilities never.
+    // whose last run failed or left a guest out; inactive facilities never. A facility had to
+    // have begun by yesterday (a stay or a ledger row) for yesterday's file to be missing.
     void facilitiesNeedingTheOperator_data()
     {
+        QTest::addColumn<int>("stayDaysBack"); // the first stay's arrival; -1: no stay
         QTest::addColumn<QList<int>>("rows"); // per row: days back, written, left out
         QTest::addColumn<QString>("problem"); // empty: no warning
-        const QDate today = QDate::currentDate();
-        Q_UNUSED(today);
-        QTest::newRow("nothing ever written") << QList<int>{} << u"dün için dosya yok"_s;
-        QTest::newRow("yesterday written") << QList<int>{1, 1, 0} << QString();
-        QTest::newRow("yesterday and today written") << QList<int>{1, 1, 0, 0, 1, 0} << QString();
-        QTest::newRow("only the day before") << QList<int>{2, 1, 0} << u"dün için dosya yok"_s;
-        QTest::newRow("yesterday failed") << QList<int>{1, 0, 0} << u"dün için dosya yok, son bildirimde dosya yazılamadı"_s;
-        QTest::newRow("failed today after yesterday's file") << QList<int>{1, 1, 0, 0, 0, 0}
+        QTest::newRow("stays since three days, nothing written") << 3 << QList<int>{} << u"dün için dosya yok"_s;
+        QTest::newRow("created today, nothing at all") << -1 << QList<int>{} << QString();
+        QTest::newRow("created today, a guest arrived today") << 0 << QList<int>{} << QString();
+        QTest::newRow("created today, today's file written") << 0 << QList<int>{0, 1, 0} << QString();
+        QTest::newRow("a guest since yesterday, only today's file") << 1 << QList<int>{0, 1, 0} << u"dün için dosya yok"_s;
+        QTest::newRow("yesterday written") << -1 << QList<int>{1, 1, 0} << QString();
+        QTest::newRow("yesterday and today written") << -1 << QList<int>{1, 1, 0, 0, 1, 0} << QString();
+        QTest::newRow("only the day before") << -1 << QList<int>{2, 1, 0} << u"dün için dosya yok"_s;
+        QTest::newRow("yesterday failed") << -1 << QList<int>{1, 0, 0} << u"dün için dosya yok, son bildirimde dosya yazılamadı"_s;
+        QTest::newRow("failed today after yesterday's file") << -1 << QList<int>{1, 1, 0, 0, 0, 0}
                                                              << u"son bildirimde dosya yazılamadı"_s;
-        QTest::newRow("a guest left out yesterday") << QList<int>{1, 1, 2} << u"son bildirimde 2 misafir yazılmadı"_s;
-        QTest::newRow("left out, then all written") << QList<int>{1, 1, 2, 0, 1, 0} << QString();
+        QTest::newRow("a guest left out yesterday") << -1 << QList<int>{1, 1, 2} << u"son bildirimde 2 misafir yazılmadı"_s;
+        QTest::newRow("left out, then all written") << -1 << QList<int>{1, 1, 2, 0, 1, 0} << QString();
     }
     void facilitiesNeedingTheOperator()
     {
+        QFETCH(int, stayDaysBack);
         QFETCH(QList<int>, rows);
         QFETCH(QString, problem);
         Register r;
         const qint64 watched = r.addFacility(u"Güneş Pansiyon"_s);
         const qint64 closed = r.addFacility(u"Kapalı Otel"_s, false);
-        Q_UNUSED(closed);
+        r.addStay(closed, QDate::currentDate().addDays(-30));
         const QDate today = QDate::currentDate();
+        if (stayDaysBack >= 0)
+            r.addStay(watched, today.addDays(-stayDaysBack));
         for (int i = 0; i + 2 < rows.size(); i += 3)
             r.addLedgerRow(watched, today.addDays(-rows[i]), rows[i + 1] != 0, rows[i + 2]);
         const QList<DeliveryGaps::Gap> gaps = DeliveryGaps::find(r.db(), today);
@@ -260,6 +283,7 @@ private slots:
         auto *facilities = new TFrameTesisler(&r.dm);
         Tmainform main(&r.dm, guests, facilities);
         const qint64 facility = r.addFacility(u"Güneş Pansiyon"_s);
+        r.addStay(facility, QDate::currentDate().addDays(-3));
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         DeliveryWarningBar *bar = main.deliveryBar();
@@ -340,6 +364,135 @@ private slots:
         window.grid()->setFilterText(column, u"T5P"_s);
         history.fetchAll();
         QVERIFY2(history.loadedCount() == 1, qPrintable(history.expandedSql()));
+    }
+
+    // A facility that missed nights gets the file of each day since its last written one, oldest
+    // first, with that day's guests, marked late in the ledger; a facility that never had a file
+    // written is left to the bar, and one that cannot be written is tried once a day. No message
+    // window waits meanwhile, and the bar names the late files.
+    void missedDaysAreWrittenLate()
+    {
+        Register r;
+        QTemporaryDir police;
+        r.setPoliceFolder(police.path());
+        const QDate today = QDate::currentDate();
+        const qint64 sun = r.addFacility(u"Güneş Pansiyon"_s);
+        r.addStay(sun, today.addDays(-5));
+        r.addLedgerRow(sun, today.addDays(-5), true, 0);
+        r.addLedgerRow(sun, today.addDays(-4), true, 0);
+        r.addLedgerRow(sun, today.addDays(-3), false, 0); // the run failed that night
+        // A facility whose code was cleared after its file of the day before yesterday.
+        r.db().execute(u"INSERT INTO TESISLER (TESISKODU,TESISBOLGE,TESISADI) VALUES (0,'P','Kodsuz Ev')"_s);
+        const qint64 noCode = r.db().lastInsertRowId();
+        r.addStay(noCode, today.addDays(-1));
+        r.addLedgerRow(noCode, today.addDays(-2), true, 0);
+        // Guests since last week, never a file: nothing to catch up, the bar names it.
+        r.db().execute(u"INSERT INTO TESISLER (TESISKODU,TESISBOLGE,TESISADI) VALUES (6,'P','Yeni Ev')"_s);
+        const qint64 never = r.db().lastInsertRowId();
+        r.addStay(never, today.addDays(-6));
+
+        QStringList trace;
+        const auto collect = [&](const QString &line) { trace << line; };
+        const MissedDayCatchUp::Result result = MissedDayCatchUp::run(r.db(), today, u'A', collect);
+        QVERIFY(result.ran);
+        QCOMPARE(result.days.size(), 3);
+        QCOMPARE(result.filesWritten(), 3);
+        QCOMPARE(result.filesNotWritten(), 1);
+        QVERIFY(!result.allDelivered());
+        QVERIFY2(r.messages.isEmpty(), qPrintable(r.messages.join(u" | "_s)));
+
+        const QStringList files = QDir(police.path()).entryList({u"*.xml"_s}, QDir::Files, QDir::Name);
+        QCOMPARE(files.size(), 3);
+        const QList<QDate> missed{today.addDays(-3), today.addDays(-2), today.addDays(-1)};
+        for (int i = 0; i < missed.size(); ++i) {
+            QVERIFY2(files[i].startsWith(missed[i].toString(u"yyyyMMdd_"_s)) && files[i].contains(u"T5P"_s),
+                     qPrintable(files[i]));
+            QFile file(QDir(police.path()).filePath(files[i]));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY(file.readAll().contains("Schmidt"));
+        }
+        QCOMPARE(r.db().scalar(u"SELECT group_concat(R, ' ') FROM (SELECT GUN || ':' || _IDTESISLER || ':' || SONUC || "
+                               "KAYNAK AS R FROM BILDIRIMLER WHERE GEC=1 ORDER BY GUN, _IDTESISLER)"_s)
+                     .toString(),
+                 u"%1:%3:1A %2:%3:1A %4:%3:1A %4:%5:0A"_s.arg(missed[0].toString(Qt::ISODate), missed[1].toString(Qt::ISODate))
+                     .arg(sun)
+                     .arg(missed[2].toString(Qt::ISODate))
+                     .arg(noCode));
+        QCOMPARE(trace.size(), 5);
+        QCOMPARE(trace[0], u"Selvane: Geç bildirim %1: Güneş Pansiyon: %2, 1 misafir."_s
+                               .arg(missed[0].toString(u"dd.MM.yyyy"_s), files[0]));
+        QVERIFY(trace.contains(u"Selvane: Geç bildirim %1: Kodsuz Ev: TESİS KODU EKSİK. İŞLENMEDİ."_s
+                                   .arg(missed[2].toString(u"dd.MM.yyyy"_s))));
+        QCOMPARE(trace.last(), u"Selvane: Geç bildirim özeti: 3 gün, 3 dosya geç yazıldı, 1 dosya yazılamadı."_s);
+
+        QCOMPARE(DeliveryGaps::describe(DeliveryGaps::findLate(r.db(), today)),
+                 u"Geç yazılan bildirim dosyaları: Güneş Pansiyon (%1, %2, %3)"_s.arg(
+                     missed[0].toString(u"dd.MM.yyyy"_s), missed[1].toString(u"dd.MM.yyyy"_s),
+                     missed[2].toString(u"dd.MM.yyyy"_s)));
+        QCOMPARE(DeliveryGaps::describe(DeliveryGaps::find(r.db(), today)),
+                 u"Bildirimi eksik tesisler: Kodsuz Ev (dün için dosya yok, son bildirimde dosya yazılamadı), "
+                 "Yeni Ev (dün için dosya yok)"_s);
+
+        // Later the same day: nothing more to do, nothing said.
+        trace.clear();
+        const MissedDayCatchUp::Result again = MissedDayCatchUp::run(r.db(), today, u'A', collect);
+        QVERIFY(again.ran && again.days.isEmpty() && again.allDelivered());
+        QVERIFY(trace.isEmpty());
+        QCOMPARE(QDir(police.path()).entryList({u"*.xml"_s}, QDir::Files).size(), 3);
+    }
+
+    // After a long absence only the last seven days are written late, before today's file; the
+    // scheduled run's trace says so ahead of its summary, and a catch-up stopped by the settings
+    // is said and counted.
+    void aScheduledRunCatchesUpTheLastSevenDaysFirst()
+    {
+        Register r;
+        QTemporaryDir police;
+        r.setPoliceFolder(police.path());
+        const QDate today = QDate::currentDate();
+        const qint64 sun = r.addFacility(u"Güneş Pansiyon"_s);
+        r.addStay(sun, today.addDays(-30));
+        r.addLedgerRow(sun, today.addDays(-20), true, 0);
+        QStringList trace;
+        QCOMPARE(runUnattendedExport(u'O', [&](const QString &line) { trace << line; }), 0);
+        QCOMPARE(QDir(police.path()).entryList({u"*.xml"_s}, QDir::Files).size(), 8);
+        QCOMPARE(r.db().scalar(u"SELECT group_concat(GEC, '') FROM (SELECT GEC FROM BILDIRIMLER ORDER BY IDBILDIRIMLER)"_s)
+                     .toString(),
+                 u"011111110"_s);
+        QCOMPARE(r.db().scalar(u"SELECT MIN(GUN) FROM BILDIRIMLER WHERE GEC=1"_s).toString(),
+                 today.addDays(-7).toString(Qt::ISODate));
+        QCOMPARE(trace.size(), 9);
+        QCOMPARE(trace[7], u"Selvane: Geç bildirim özeti: 7 gün, 7 dosya geç yazıldı, 0 dosya yazılamadı."_s);
+        QVERIFY2(trace[8].startsWith(u"Selvane: Özet: 1 etkin tesis, 1 dosya yazıldı"_s), qPrintable(trace[8]));
+
+        // A facility that missed last night, and no folder left to write into.
+        const qint64 hill = r.addFacility(u"Tepe Evi"_s);
+        r.addLedgerRow(hill, today.addDays(-2), true, 0);
+        r.db().execute(u"UPDATE AYAR SET AKBXMLDIZIN=NULL WHERE IDAYAR=1"_s);
+        trace.clear();
+        QCOMPARE(runUnattendedExport(u'O', [&](const QString &line) { trace << line; }), 1);
+        QCOMPARE(trace, (QStringList{u"Selvane: Geç bildirim yapılamadı: Ayar girişi eksik."_s, u"Selvane: Ayar girişi eksik."_s,
+                                     u"Selvane: Özet: bildirim yapılamadı, hiçbir dosya yazılmadı."_s}));
+    }
+
+    // A register from before the late mark gets it (existing rows are on time), and a second
+    // start changes nothing.
+    void theLedgerGainsTheLateMarkOnce()
+    {
+        testsupport::ScopedWorkDir dir;
+        {
+            Database old;
+            old.open(u"qrt.db"_s);
+            old.execute(u"CREATE TABLE BILDIRIMLER(IDBILDIRIMLER INTEGER PRIMARY KEY AUTOINCREMENT, TARIH DATETIME, "
+                        "GUN DATE, _IDTESISLER INT, TESISKODU INT, TESISBOLGE CHAR(1), DOSYA VARCHAR(255), KISISAYISI INT, "
+                        "EKSIKSAYISI INT, MD5 VARCHAR(32), SONUC BOOLEAN, ACIKLAMA VARCHAR(255), KAYNAK CHAR(1))"_s);
+            old.execute(u"INSERT INTO BILDIRIMLER (GUN,_IDTESISLER,SONUC,KAYNAK) VALUES ('2026-12-01',1,1,'O')"_s);
+        }
+        Tdm1 dm;
+        Database &db = *dm.dbMain();
+        QCOMPARE(db.scalar(u"SELECT GEC FROM BILDIRIMLER"_s).toInt(), 0);
+        DeliveryLedgerSchema::ensure(db);
+        QCOMPARE(db.scalar(u"SELECT count(*) FROM pragma_table_info('BILDIRIMLER') WHERE name='GEC'"_s).toInt(), 1);
     }
 
     // The run a scheduler starts reports every message of the run into its trace (and not

@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using testsupport::FakeScheduler;
@@ -48,6 +50,7 @@ private slots:
         QVERIFY(service.contains("WorkingDirectory=/home/otel/Selvane\n"));
         QVERIFY(service.contains("ExecStart=\"/usr/bin/selvane\" -otokaydet\n"));
         QVERIFY(service.contains("Type=oneshot\n"));
+        QVERIFY(service.contains("ConditionPathExists=/usr/bin/selvane\n"));
         const QString timerText = readText(QDir(fake.unitFolder()).filePath(timer));
         QVERIFY(timerText.contains("OnCalendar=*-*-* 23:30:00\n"));
         QVERIFY(timerText.contains("WantedBy=timers.target\n"));
@@ -164,7 +167,8 @@ private slots:
         QCOMPARE(lines.size(), 3);
         QCOMPARE(lines.at(0), QString("MAILTO=\"\""));
         QCOMPARE(lines.at(1), QString("0 3 * * * /usr/local/bin/yedekle"));
-        QVERIFY2(lines.at(2).startsWith("30 23 * * * cd '/home/otel/Selvane' && '/usr/bin/selvane' -otokaydet 2>>otokaydet.log # selvane-otokaydet-"),
+        QVERIFY2(lines.at(2).startsWith("30 23 * * * [ -x '/usr/bin/selvane' ] && cd '/home/otel/Selvane' && "
+                                        "'/usr/bin/selvane' -otokaydet -log=otokaydet.log # selvane-otokaydet-"),
                  qPrintable(lines.at(2)));
         const DailySchedule::State state = schedule.read();
         QVERIFY(state.installed);
@@ -177,6 +181,45 @@ private slots:
         schedule.remove();
         QCOMPARE(fake.crontab(), QString("MAILTO=\"\"\n0 3 * * * /usr/local/bin/yedekle\n"));
         QVERIFY(!schedule.read().installed);
+    }
+
+    // Once the program is gone, the line runs nothing and prints nothing: cron mails only what
+    // a job prints.
+    void crontabLineIsSilentWithoutTheProgram()
+    {
+        QTemporaryDir dir;
+        const QString missing = QDir(dir.path()).filePath("selvane");
+        const QString line = CrontabSchedule(ScheduledRun(dir.path(), missing)).lineFor(QTime(23, 30));
+        const QString command = line.section(' ', 5).section(" # selvane-otokaydet-", 0, 0).replace("\\%", "%");
+        QProcess shell;
+        shell.start("/bin/sh", {"-c", command});
+        QVERIFY(shell.waitForFinished());
+        QCOMPARE(shell.readAllStandardOutput(), QByteArray());
+        QCOMPARE(shell.readAllStandardError(), QByteArray());
+        QVERIFY(!QFile::exists(QDir(dir.path()).filePath("otokaydet.log")));
+    }
+
+    // A line or a service an earlier version wrote is brought up to date when read, at its time.
+    void anOutdatedEntryIsRenewedWhenRead()
+    {
+        FakeScheduler fake;
+        fake.setCrontab("15 22 * * * cd '/home/otel/Selvane' && '/usr/bin/selvane' -otokaydet 2>>otokaydet.log "
+                        "# selvane-otokaydet-" + ScheduledRun(kFolder, kProgram).id() + "\n");
+        CrontabSchedule crontab(ScheduledRun(kFolder, kProgram));
+        QCOMPARE(crontab.read().time, QTime(22, 15));
+        QCOMPARE(fake.crontab(), crontab.lineFor(QTime(22, 15)) + "\n");
+
+        SystemdUserSchedule systemd(ScheduledRun(kFolder, kProgram));
+        systemd.install(QTime(23, 30));
+        const QString servicePath = QDir(fake.unitFolder()).filePath(systemd.serviceName());
+        QString old = readText(servicePath);
+        old.remove("ConditionPathExists=/usr/bin/selvane\n");
+        QFile file(servicePath);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(old.toUtf8());
+        file.close();
+        QVERIFY(systemd.read().installed);
+        QCOMPARE(readText(servicePath), systemd.serviceText());
     }
 
     void crontabWithoutOtherLinesIsRemovedWhole()
