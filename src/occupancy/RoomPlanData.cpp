@@ -32,6 +32,14 @@ bool incompleteRow(Query &row, TKimlikRowValidate &validator)
 
 } // namespace
 
+// The stays' rows as read, kept in memory, and what was found about each so far.
+struct RoomPlanData::CompletenessCheck {
+    explicit CompletenessCheck(Database *db) : rows(db) {}
+    Query rows;
+    TKimlikRowValidate validator;
+    QHash<int, bool> known; // by row
+};
+
 QString RoomPlanData::roomStatement()
 {
     return QStringLiteral("SELECT IDODAEV,ODAEVNO,ODAEVACIKLAMA FROM ODAEV WHERE _IDTESISLER=:tesis"
@@ -39,12 +47,15 @@ QString RoomPlanData::roomStatement()
 }
 
 // A stay is on the plan when it is present on a day of the range: it arrives by the last day,
-// and arrives in the range, has not left yet or leaves after the first day.
+// and leaves after the first day, has not left yet, or arrives in the range. The three are read
+// through the day indexes, so that a register of many years is not read through.
 QString RoomPlanData::stayStatement()
 {
-    return QStringLiteral("SELECT * FROM MISAFIR WHERE _IDODAEV IN (SELECT IDODAEV FROM ODAEV WHERE _IDTESISLER=:tesis)"
-                          " AND GELISTARIH<=:bitis"
-                          " AND (AYRILISTARIH IS NULL OR AYRILISTARIH>:baslangic OR GELISTARIH>=:baslangic)"
+    return QStringLiteral("SELECT * FROM MISAFIR WHERE IDMISAFIR IN ("
+                          "SELECT IDMISAFIR FROM MISAFIR WHERE AYRILISTARIH>:baslangic AND GELISTARIH<=:bitis"
+                          " UNION SELECT IDMISAFIR FROM MISAFIR WHERE AYRILISTARIH IS NULL AND GELISTARIH<=:bitis"
+                          " UNION SELECT IDMISAFIR FROM MISAFIR WHERE GELISTARIH BETWEEN :baslangic AND :bitis)"
+                          " AND _IDODAEV IN (SELECT IDODAEV FROM ODAEV WHERE _IDTESISLER=:tesis)"
                           " ORDER BY _IDODAEV,GELISTARIH,IDMISAFIR");
 }
 
@@ -82,7 +93,8 @@ void RoomPlanData::readStays(Database &db)
     for (int i = 0; i < m_rooms.size(); ++i)
         roomIndex.insert(m_rooms.at(i).id, i);
 
-    Query query(&db);
+    m_check = std::make_shared<CompletenessCheck>(&db);
+    Query &query = m_check->rows;
     query.setSql(stayStatement());
     query.setReadOnly(true);
     const QVariantMap values = params(m_facilityId, m_from, m_to);
@@ -97,9 +109,7 @@ void RoomPlanData::readStays(Database &db)
     const int nationality = query.columnOf(QStringLiteral("UYRUGU"));
     const int arrival = query.columnOf(QStringLiteral("GELISTARIH"));
     const int departure = query.columnOf(QStringLiteral("AYRILISTARIH"));
-    TKimlikRowValidate validator;
     for (int row = 0; row < query.loadedCount(); ++row) {
-        query.moveTo(row);
         Stay stay;
         stay.key = query.rawValue(row, key).toLongLong();
         stay.room = query.rawValue(row, room).toLongLong();
@@ -108,14 +118,28 @@ void RoomPlanData::readStays(Database &db)
         stay.nationality = query.rawValue(row, nationality).toString();
         stay.arrival = storedDay(query.rawValue(row, arrival));
         stay.departure = storedDay(query.rawValue(row, departure));
-        stay.incomplete = incompleteRow(query, validator);
+        stay.row = row;
         const auto index = roomIndex.constFind(stay.room);
         if (index == roomIndex.constEnd() || !stay.arrival.isValid())
             continue;
         m_staysByRoom[index.value()].append(int(m_stays.size()));
         m_stays.append(stay);
     }
-    query.close();
+}
+
+bool RoomPlanData::isIncomplete(int stayIndex) const
+{
+    if (!m_check || stayIndex < 0 || stayIndex >= m_stays.size())
+        return false;
+    const int row = m_stays.at(stayIndex).row;
+    const auto known = m_check->known.constFind(row);
+    if (known != m_check->known.constEnd())
+        return known.value();
+    if (!m_check->rows.moveTo(row))
+        return false;
+    const bool incomplete = incompleteRow(m_check->rows, m_check->validator);
+    m_check->known.insert(row, incomplete);
+    return incomplete;
 }
 
 int RoomPlanData::roomIndexOf(qint64 roomId) const

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <memory>
+
 class Database;
 
 // What the room plan shows for one facility and a range of days: its rooms, and every stay in
@@ -23,7 +25,7 @@ public:
         QString nationality;
         QDate arrival;
         QDate departure; // invalid while the guest is staying
-        bool incomplete = false;
+        int row = -1;    // the stay's row among those read, for the completeness check
     };
 
     RoomPlanData() = default;
@@ -48,6 +50,9 @@ public:
     QList<int> staysOn(int roomIndex, const QDate &day) const;
     // Whether nobody spends the night from the day to the next in the room.
     bool freeNight(int roomIndex, const QDate &day) const;
+    // Whether the export would leave the stay out (the export window's mark). Worked out when
+    // first asked, from the rows read with the plan: a screen asks for a few stays, not all.
+    bool isIncomplete(int stayIndex) const;
 
 private:
     void readRooms(Database &db);
@@ -59,4 +64,6 @@ private:
     QList<Room> m_rooms;
     QList<Stay> m_stays;
     QList<QList<int>> m_staysByRoom; // indices into m_stays, per room
+    struct CompletenessCheck;
+    std::shared_ptr<CompletenessCheck> m_check; // shared by the copies of one plan
 };

@@ -56,7 +56,7 @@ QList<RoomPlanModel::Bar> RoomPlanModel::barsOf(int row) const
             bars.last().lastColumn = column;
             continue;
         }
-        const bool incomplete = std::any_of(stays.cbegin(), stays.cend(), [this](int stay) { return m_plan.stays().at(stay).incomplete; });
+        const bool incomplete = std::any_of(stays.cbegin(), stays.cend(), [this](int stay) { return m_plan.isIncomplete(stay); });
         bars.append({column, column, cellText(row, column), incomplete});
     }
     return bars;
@@ -82,7 +82,7 @@ QString RoomPlanModel::cellToolTip(int row, int column) const
                            .arg(stay.guestName, stay.nationality, turkish.toString(stay.arrival, kDateFormat),
                                 stay.departure.isValid() ? turkish.toString(stay.departure, kDateFormat)
                                                          : QStringLiteral("konaklıyor"));
-        if (stay.incomplete)
+        if (m_plan.isIncomplete(index))
             line += QStringLiteral(" – bilgileri eksik, bildirime yazılmaz");
         lines << line;
     }
@@ -115,7 +115,7 @@ QVariant RoomPlanModel::data(const QModelIndex &index, int role) const
         return QVariant::fromValue(keys);
     }
     case IncompleteRole:
-        return std::any_of(stays.cbegin(), stays.cend(), [this](int stay) { return m_plan.stays().at(stay).incomplete; });
+        return std::any_of(stays.cbegin(), stays.cend(), [this](int stay) { return m_plan.isIncomplete(stay); });
     case BarStartRole:
         return !stays.isEmpty() && (column == 0 || staysAt(row, column - 1) != stays);
     case BarEndRole:

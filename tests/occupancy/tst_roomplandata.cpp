@@ -96,8 +96,8 @@ void TestRoomPlanData::incompleteStaysAreMarked()
     reg.db().execute("UPDATE MISAFIR SET SOYADI='Иванова' WHERE IDMISAFIR=:id", {{"id", reg.stay[4]}});
     const RoomPlanData plan = RoomPlanData::load(reg.db(), 1, SmallRegister::day("2026-11-01"), SmallRegister::day("2026-11-30"));
     QHash<qint64, bool> incomplete;
-    for (const RoomPlanData::Stay &stay : plan.stays())
-        incomplete.insert(stay.key, stay.incomplete);
+    for (int index = 0; index < plan.stays().size(); ++index)
+        incomplete.insert(plan.stays().at(index).key, plan.isIncomplete(index));
     QCOMPARE(incomplete.value(reg.stay[5]), true);  // no arrival time
     QCOMPARE(incomplete.value(reg.stay[4]), true);  // Cyrillic surname
     QCOMPARE(incomplete.value(reg.stay[8]), false);
