@@ -49,7 +49,7 @@ for path in /usr/bin/selvane /usr/share/applications/selvane.desktop \
 done
 echo "$contents" | grep -Eq '/(tst_|selvane-bench|selvane-gen)' && fail "tests or benchmarks in the package"
 depends="$(dpkg-deb -f "$deb" Depends)"
-for dependency in qt6-translations-l10n libqt6widgets6 libsqlite3-0; do
+for dependency in qt6-translations-l10n libqt6widgets6 libqt6charts6 libsqlite3-0; do
   echo "$depends" | grep -q "$dependency" || fail "Depends lacks $dependency: $depends"
 done
 

@@ -12,6 +12,8 @@
 #include "forms/TFrameMisafirler.h"
 #include "forms/TFrameTesisler.h"
 #include "privacy/PrivacyCommands.h"
+#include "roomplan/RoomPlanFrame.h"
+#include "statistics/StatisticsWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,6 +28,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace {
@@ -61,6 +64,7 @@ Tmainform::Tmainform(Tdm1 *dm, TFrameMisafirler *guests, TFrameTesisler *facilit
     connect(m_pages, &QTabWidget::currentChanged, this, &Tmainform::onCurrentChanged);
 
     buildActions();
+    buildRoomPlan();
     connect(m_deliveryBar, &DeliveryWarningBar::exportRequested, m_actxmlkaydet, &QAction::trigger);
     connect(m_deliveryBar, &DeliveryWarningBar::detailsRequested, m_actbildirimgecmisi, &QAction::trigger);
     buildMenus();
@@ -118,6 +122,10 @@ void Tmainform::buildActions()
     m_actbildirimgecmisi = makeAction(QStringLiteral("Bildirim Geçmişi"),
                                       QStringLiteral("Bildirim Geçmişi|Yazılan bildirim dosyalarını gösterir ve doğrular"),
                                       icon(kExportIcon), &Tmainform::actbildirimgecmisiExecute);
+    m_actkonaklamaistatistigi = makeAction(QStringLiteral("Konaklama İstatistiği"),
+                                           QStringLiteral("Konaklama İstatistiği|Bir ayın geliş, geceleme ve doluluk rakamları"),
+                                           style()->standardIcon(QStyle::SP_FileDialogDetailedView),
+                                           &Tmainform::actkonaklamaistatistigiExecute);
     for (QAction *action : {m_actYeniMisafir, m_actxmlkaydet})
         action->setShortcutContext(Qt::ApplicationShortcut);
     m_privacy = new PrivacyCommands(m_dm, this);
@@ -132,6 +140,7 @@ void Tmainform::buildMenus()
     file->addAction(m_acttckimliknosorgulama);
     file->addAction(m_actxmlkaydet);
     file->addAction(m_actbildirimgecmisi);
+    file->addAction(m_actkonaklamaistatistigi);
     file->addAction(m_privacy->actkisiselverisorgusu());
     file->addSeparator();
     file->addAction(m_actayarlar);
@@ -330,6 +339,46 @@ void Tmainform::releaseRegister()
     m_dm->fdqry_uyruk()->close();
     m_dm->fdqry_kimlikturu()->close();
     m_dm->dbMain()->close();
+}
+
+// The plan sits on a tab after the two of the guest register; what the operator does with a
+// stay there goes through the guest list, with its save rules.
+void Tmainform::buildRoomPlan()
+{
+    if (!m_dm)
+        return;
+    m_roomPlan = new RoomPlanFrame(m_dm->dbMain(), m_pages);
+    m_pages->addTab(m_roomPlan, QStringLiteral("Oda Planı"));
+    connect(m_roomPlan, &RoomPlanFrame::stayOpenRequested, this,
+            [this](qint64 key) { ErrorSink::guard([&] { openStayFromPlan(key); }); });
+    connect(m_roomPlan, &RoomPlanFrame::newStayRequested, this,
+            [this](qint64 room, const QDate &day) { ErrorSink::guard([&] { newStayFromPlan(room, day); }); });
+    connect(m_roomPlan, &RoomPlanFrame::statisticsRequested, this, [this] { m_actkonaklamaistatistigi->trigger(); });
+}
+
+void Tmainform::openStayFromPlan(qint64 stayKey)
+{
+    const auto refresh = qScopeGuard([this] { m_roomPlan->refresh(); });
+    m_guests->konaklamaac(stayKey);
+}
+
+void Tmainform::newStayFromPlan(qint64 roomId, const QDate &arrival)
+{
+    const auto refresh = qScopeGuard([this] { m_roomPlan->refresh(); });
+    m_guests->yenigiris(roomId, arrival);
+}
+
+StatisticsWindow *Tmainform::statisticsWindow()
+{
+    if (!m_statistics && m_dm)
+        m_statistics = new StatisticsWindow(m_dm->dbMain(), this);
+    return m_statistics;
+}
+
+void Tmainform::actkonaklamaistatistigiExecute()
+{
+    if (StatisticsWindow *statistics = statisticsWindow())
+        statistics->exec();
 }
 
 void Tmainform::actaboutExecute()

@@ -15,6 +15,8 @@ class TFrameMisafirler;
 class TFrameTesisler;
 class Tdm1;
 class PrivacyCommands;
+class RoomPlanFrame;
+class StatisticsWindow;
 
 // The program's main window: the guest list and the facilities on two tabs, the commands in the
 // menu, on the tool bar and on their shortcuts. Closing it ends the program.
@@ -46,6 +48,10 @@ public:
     QAction *actbildirimgecmisi() const { return m_actbildirimgecmisi; }
     DeliveryWarningBar *deliveryBar() const { return m_deliveryBar; }
     NotificationHistoryWindow *historyWindow();
+    // The room plan on its own tab, and the month's statistics (menu Dosya, or from the plan).
+    RoomPlanFrame *roomPlan() const { return m_roomPlan; }
+    QAction *actkonaklamaistatistigi() const { return m_actkonaklamaistatistigi; }
+    StatisticsWindow *statisticsWindow();
 
     // Switches to tab index exactly as a click on the tab would; nothing when it is current or
     // out of range. The switch does not happen when the operator keeps an edit on the tab
@@ -73,6 +79,7 @@ private slots:
     void actaboutExecute();
     void actbildirimgecmisiExecute();
     void actyedektengeriyukleExecute();
+    void actkonaklamaistatistigiExecute();
 
 private:
     void FormShow();
@@ -87,6 +94,9 @@ private:
     void buildMenus();
     void buildToolBar();
     void releaseRegister();
+    void buildRoomPlan();
+    void openStayFromPlan(qint64 stayKey);
+    void newStayFromPlan(qint64 roomId, const QDate &arrival);
 
     Tdm1 *m_dm;
     TFrameMisafirler *m_guests;
@@ -99,6 +109,8 @@ private:
     PrivacyCommands *m_privacy = nullptr;
     DeliveryWarningBar *m_deliveryBar = nullptr;
     NotificationHistoryWindow *m_history = nullptr;
+    RoomPlanFrame *m_roomPlan = nullptr;
+    StatisticsWindow *m_statistics = nullptr;
     int m_currentPage = -1;
     bool m_switching = false;
 
@@ -111,4 +123,5 @@ private:
     QAction *m_actcikis = nullptr;
     QAction *m_actabout = nullptr;
     QAction *m_actbildirimgecmisi = nullptr;
+    QAction *m_actkonaklamaistatistigi = nullptr;
 };

@@ -463,6 +463,8 @@ void TFrameMisafirEdit::fdqry_misafirNewRecord(Query &DataSet)
     // The arrival time is kept to the second, as it reads in the long time format.
     const QTime now = QTime::currentTime();
     DataSet.fieldByName(QStringLiteral("GELISSAAT")).setValue(QTime(now.hour(), now.minute(), now.second()));
+    for (auto preset = m_newRowPreset.cbegin(); preset != m_newRowPreset.cend(); ++preset)
+        DataSet.fieldByName(preset.key()).setValue(preset.value());
     m_newRowUntouched = true;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <QVariantMap>
 #include "db/Query.h"
 #include "forms/TFrameBase.h"
 #include "gen/TKimlikRowValidate.h"
@@ -54,6 +55,10 @@ public:
     bool isDataSourceEnabled() const { return m_dataSourceEnabled; }
     Query *fdqry_odaev() { return &m_odaev; }
     bool isDoneFirst() const { return DoneFirst; }
+
+    // Values a new row takes after its defaults, such as the room and arrival day chosen on the
+    // room plan; they count as defaults, not as a change. Kept until set again.
+    void setNewRowPreset(const QVariantMap &values) { m_newRowPreset = values; }
 
     // Whether the row being edited or inserted has been changed; the defaults of a new row do
     // not count as a change.
@@ -131,6 +136,7 @@ private:
     // A new row that holds only the defaults of fdqry_misafirNewRecord counts as unchanged.
     bool m_applyingDefaults = false;
     bool m_newRowUntouched = false;
+    QVariantMap m_newRowPreset;
     // Columns filled from elsewhere, with where from; m_filling is set while they are written.
     QHash<QString, QString> m_filled;
     bool m_filling = false;

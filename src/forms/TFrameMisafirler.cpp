@@ -7,6 +7,8 @@
 #include "forms/PendingEditQuestion.h"
 #include "forms/TFormMisafirCikis.h"
 #include "forms/TFormMisafirEdit.h"
+#include "forms/TFrameMisafirEdit.h"
+#include "db/Database.h"
 #include "gen/FieldSetRoutines.h"
 #include "gen/GridFilter.h"
 #include "gen/TKimlikRowValidate.h"
@@ -20,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <QScopeGuard>
 
 namespace {
 constexpr int kPrintIcon = 13;
@@ -178,6 +181,49 @@ void TFrameMisafirler::yenigiris()
     if (!m_misafirler.isOpen())
         m_misafirler.open();
     m_misafirler.insert();
+    misafireditac();
+}
+
+void TFrameMisafirler::konaklamaac(qint64 stayKey)
+{
+    openEntryOnlyOn(QStringLiteral("MISAFIR.IDMISAFIR=%1").arg(stayKey), [this] { m_misafirler.first(); });
+}
+
+// Only rows saved from now on are read: a new stay stays on the list after its save.
+void TFrameMisafirler::yenigiris(qint64 roomId, const QDate &arrival)
+{
+    const qint64 lastKey = m_dm->dbMain()->scalar(QStringLiteral("SELECT COALESCE(MAX(IDMISAFIR),0) FROM MISAFIR")).toLongLong();
+    if (m_entry)
+        m_entry->FrameMisafirEdit1()->setNewRowPreset(
+            {{QStringLiteral("_IDODAEV"), roomId}, {QStringLiteral("GELISTARIH"), arrival}});
+    const auto clearPreset = qScopeGuard([this] {
+        if (m_entry)
+            m_entry->FrameMisafirEdit1()->setNewRowPreset({});
+    });
+    openEntryOnlyOn(QStringLiteral("MISAFIR.IDMISAFIR>%1").arg(lastKey), [this] { m_misafirler.insert(); });
+}
+
+void TFrameMisafirler::openEntryOnlyOn(const QString &staticFilter, const std::function<void()> &prepare)
+{
+    if (!m_entry || !resolvePendingEdit())
+        return;
+    const bool wasOpen = m_misafirler.isOpen();
+    const auto restore = qScopeGuard([this, wasOpen] {
+        m_misafirler.close();
+        for (const char *macro : {"filter", "having"})
+            m_misafirler.setMacro(QLatin1String(macro), QStringLiteral("1"));
+        if (wasOpen)
+            onfiltre();
+        else
+            makroSartAta(m_misafirler, QStringLiteral("staticfilter"),
+                         QString::fromLatin1(m_tumu->isChecked() ? "1" : kKonaklayanlar));
+    });
+    m_misafirler.close();
+    makroSartAta(m_misafirler, QStringLiteral("staticfilter"), staticFilter);
+    for (const char *macro : {"filter", "having"})
+        m_misafirler.setMacro(QLatin1String(macro), QStringLiteral("1"));
+    m_misafirler.open();
+    prepare();
     misafireditac();
 }
 

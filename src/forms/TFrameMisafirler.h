@@ -4,7 +4,10 @@
 #include "forms/TFrameBase.h"
 #include "gen/Tmyfieldset.h"
 
+#include <QDate>
 #include <QPointer>
+
+#include <functional>
 
 class FilterGrid;
 class QButtonGroup;
@@ -38,6 +41,12 @@ public:
     void onfiltre();
     void misafireditac();
     void yenigiris();
+    // From the room plan: the entry window on the stay with this key, or on a new stay with its
+    // room and arrival day set. The list reads only that stay (or the stays saved meanwhile), so
+    // the record is found by its key whatever the list showed; its own choice comes back after.
+    // Every save passes the list's save check.
+    void konaklamaac(qint64 stayKey);
+    void yenigiris(qint64 roomId, const QDate &arrival);
     void yenicikis();
     void gridyazdir();
 
@@ -54,6 +63,7 @@ private:
     void fdqry_misafirlerAfterPost(Query &query);
     void smdbgrd_misafirFilterChanged();
     void chooseKonaklayanlar();
+    void openEntryOnlyOn(const QString &staticFilter, const std::function<void()> &prepare);
 
     Tdm1 *m_dm;
     Query m_misafirler;
