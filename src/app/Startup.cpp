@@ -93,7 +93,7 @@ const QString kRegisterFile = QStringLiteral("qrt.db");
 constexpr int kHandOverSilenceMs = 60000;
 constexpr int kRaiseAnswerMs = 10000;
 
-// The sockets of the register's name in the user's runtime folders, where this program listens first.
+// The register's socket in each of the user's runtime folders, in the order they are looked in.
 QStringList socketPaths(const QStringList &folders, const QString &instanceName)
 {
     QStringList paths;
