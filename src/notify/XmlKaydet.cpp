@@ -284,17 +284,31 @@ void flushFolders(const ExportOutcome &outcome)
     }
 }
 
-// Told once per run and folder: the run goes on writing there.
+// Every run names such a folder in its trace; on screen the operator is told once per folder while
+// the program runs, not at every save that notifies at once.
+void warnAboutRiskyFolder(const QString &folder, const QString &clientName)
+{
+    static QStringList toldOnScreen;
+    const QString notice = ClientFolderRisk::notice(folder, clientName);
+    if (notice.isEmpty())
+        return;
+    const QString options = QStringLiteral("tip=warn,delay=2000");
+    const QString key = QFileInfo(folder).canonicalFilePath();
+    if (toldOnScreen.contains(key)) {
+        writeMessageTrace(notice, options);
+        return;
+    }
+    toldOnScreen << key;
+    mesajGoster(notice, options);
+}
+
 void warnAboutRiskyFolders(const QString &policeFolder, const QString &gendarmerieFolder)
 {
-    const QString police = ClientFolderRisk::notice(policeFolder, QStringLiteral("AKBS"));
-    if (!police.isEmpty())
-        mesajGoster(police, QStringLiteral("tip=warn,delay=2000"));
+    warnAboutRiskyFolder(policeFolder, QStringLiteral("AKBS"));
     const bool sameFolder = !policeFolder.isEmpty()
                             && QFileInfo(policeFolder).canonicalFilePath() == QFileInfo(gendarmerieFolder).canonicalFilePath();
-    const QString gendarmerie = ClientFolderRisk::notice(gendarmerieFolder, QStringLiteral("JKBS"));
-    if (!gendarmerie.isEmpty() && !sameFolder)
-        mesajGoster(gendarmerie, QStringLiteral("tip=warn,delay=2000"));
+    if (!sameFolder)
+        warnAboutRiskyFolder(gendarmerieFolder, QStringLiteral("JKBS"));
 }
 
 } // namespace

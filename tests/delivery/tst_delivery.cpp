@@ -172,6 +172,27 @@ private slots:
         QVERIFY(bar.isHidden());
     }
 
+    // A client folder others may write to is named in the trace of every run, and on screen once
+    // while the program runs (not at every run from the same window).
+    void riskyFolderIsShownOnceAndTracedEveryRun()
+    {
+        Register r;
+        QTemporaryDir police;
+        QVERIFY(QFile::setPermissions(police.path(), QFileDevice::Permissions(0x7777)));
+        r.db().execute(u"UPDATE AYAR SET AKBXMLDIZIN=:p WHERE IDAYAR=1"_s, {{u"p"_s, police.path()}});
+        r.addFacility(u"Güneş Pansiyon"_s);
+        setMesajGosterStderrTrace(true);
+        for (int run = 0; run < 2; ++run) {
+            QStringList trace;
+            QCOMPARE(runUnattendedExport(QChar(u'D'), [&](const QString &line) { trace << line; }), 0);
+            QCOMPARE(trace.filter(u"yapışkan biti yok"_s).size(), 1);
+            QVERIFY2(trace.first().startsWith(u"Selvane: [warn] AKBS klasörüne ("_s + police.path() + u") "_s),
+                     qPrintable(trace.first()));
+        }
+        setMesajGosterStderrTrace(false);
+        QCOMPARE(r.messages.filter(u"yapışkan biti yok"_s).size(), 1);
+    }
+
     // The check reads the file again: gone, content changed after the hash line, a hash line
     // that is not the one the ledger recorded, no hash line, or all in order.
     void fileCheck_data()
