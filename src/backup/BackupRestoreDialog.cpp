@@ -108,7 +108,7 @@ void BackupRestoreDialog::buildControls(IconList *icons)
     layout->setSpacing(0);
     layout->addWidget(header);
     layout->addLayout(body, 1);
-    resize(620, 420);
+    resize(680, 420);
 }
 
 void BackupRestoreDialog::reload()
