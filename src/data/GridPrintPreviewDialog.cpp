@@ -1,5 +1,6 @@
 #include "data/GridPrintPreviewDialog.h"
 
+#include "data/GridHeapRelease.h"
 #include "data/GridPrintScope.h"
 #include "data/GridProgressDialog.h"
 #include "data/TableExportCsv.h"
@@ -9,6 +10,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QLocale>
 #include <QFileDialog>
 #include <QMenu>
 #include <QPaintEngine>
@@ -63,6 +65,51 @@ void GridPrintPreviewDialog::noteFirstRowsOf(int listRows)
                        .arg(m_table.title(), GridPrintScope::firstRowsNote(m_table.rowCount(), listRows)));
 }
 
+void GridPrintPreviewDialog::offerWholeList(int listRows, WholeListReader reader)
+{
+    m_wholeListReader = std::move(reader);
+    const QString rows = QLocale(QLocale::Turkish, QLocale::Turkey).toString(listRows);
+    m_exportMenu->addSeparator();
+    m_exportWholePdf = m_exportMenu->addAction(QStringLiteral("Tüm liste (%1 kayıt), PDF dosyası...").arg(rows), this,
+                                               [this] { exportWholeList(ExportFormat::Pdf); });
+    m_exportWholeXlsx = m_exportMenu->addAction(QStringLiteral("Tüm liste (%1 kayıt), Excel dosyası (.xlsx)...").arg(rows),
+                                                this, [this] { exportWholeList(ExportFormat::Xlsx); });
+    m_exportWholeCsv = m_exportMenu->addAction(QStringLiteral("Tüm liste (%1 kayıt), CSV dosyası...").arg(rows), this,
+                                               [this] { exportWholeList(ExportFormat::Csv); });
+}
+
+void GridPrintPreviewDialog::exportWholeList(ExportFormat format)
+{
+    if (!m_wholeListReader)
+        return;
+    QString path;
+    if (format == ExportFormat::Pdf)
+        path = askSavePath(QStringLiteral("PDF olarak kaydet"), QStringLiteral(".pdf"),
+                           QStringLiteral("PDF dosyaları (*.pdf)"));
+    else if (format == ExportFormat::Xlsx)
+        path = askSavePath(QStringLiteral("Excel dosyası olarak kaydet"), QStringLiteral(".xlsx"),
+                           QStringLiteral("Excel dosyaları (*.xlsx)"));
+    else
+        path = askSavePath(QStringLiteral("CSV olarak kaydet"), QStringLiteral(".csv"),
+                           QStringLiteral("CSV dosyaları (*.csv)"));
+    if (path.isEmpty())
+        return;
+    {
+        GridProgressDialog progress(this);
+        ErrorSink::guard([&] {
+            const GridReportTable whole = m_wholeListReader(progress);
+            if (format == ExportFormat::Pdf)
+                TableExportPdf::write(GridReportLayout(whole, progress), path, printer()->pageLayout(), progress);
+            else if (format == ExportFormat::Xlsx)
+                TableExportXlsx::write(whole, path, progress);
+            else
+                TableExportCsv::write(whole, path, progress);
+        });
+    }
+    // The whole list was held only for the export.
+    GridHeapRelease::releaseFreedMemory();
+}
+
 // The preview's pages and a print alike; a stopped print drops its job, a stopped preview shows
 // the pages painted so far.
 void GridPrintPreviewDialog::paintPages(QPrinter *printer)
@@ -81,6 +128,7 @@ void GridPrintPreviewDialog::paintPages(QPrinter *printer)
 void GridPrintPreviewDialog::addExportButton()
 {
     auto *menu = new QMenu(this);
+    m_exportMenu = menu;
     m_exportPdf = menu->addAction(QStringLiteral("PDF dosyası..."), this, &GridPrintPreviewDialog::exportPdf);
     m_exportXlsx = menu->addAction(QStringLiteral("Excel dosyası (.xlsx)..."), this, &GridPrintPreviewDialog::exportXlsx);
     m_exportCsv = menu->addAction(QStringLiteral("CSV dosyası..."), this, &GridPrintPreviewDialog::exportCsv);

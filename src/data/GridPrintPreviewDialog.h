@@ -6,6 +6,7 @@
 #include <functional>
 
 class QAction;
+class QMenu;
 class QPrintPreviewWidget;
 
 // The modal preview of a grid print: the toolkit's print preview (print, page setup, zoom from
@@ -30,6 +31,15 @@ public:
     // The window's title says that the table holds only the first rows of a longer list.
     void noteFirstRowsOf(int listRows);
 
+    // Reads every row of the list the preview shows the first rows of.
+    using WholeListReader = std::function<GridReportTable(GridWorkProgress &progress)>;
+    // Adds the exports of the whole list (PDF, spreadsheet, CSV) to "Dışa Aktar", for a preview
+    // that shows only the first rows: they read every row as they write, with the progress bar.
+    void offerWholeList(int listRows, WholeListReader reader);
+    QAction *exportWholePdfAction() const { return m_exportWholePdf; }
+    QAction *exportWholeXlsxAction() const { return m_exportWholeXlsx; }
+    QAction *exportWholeCsvAction() const { return m_exportWholeCsv; }
+
     const GridReportTable &table() const { return m_table; }
     const GridReportLayout &reportLayout() const { return m_layout; }
     QPrintPreviewWidget *previewWidget() const { return m_preview; }
@@ -43,6 +53,8 @@ public:
     void exportCsv();
 
 private:
+    enum class ExportFormat { Pdf, Xlsx, Csv };
+    void exportWholeList(ExportFormat format);
     void paintPages(QPrinter *printer);
     void addExportButton();
     void startAtActualSize();
@@ -54,4 +66,9 @@ private:
     QAction *m_exportPdf = nullptr;
     QAction *m_exportXlsx = nullptr;
     QAction *m_exportCsv = nullptr;
+    QMenu *m_exportMenu = nullptr;
+    QAction *m_exportWholePdf = nullptr;
+    QAction *m_exportWholeXlsx = nullptr;
+    QAction *m_exportWholeCsv = nullptr;
+    WholeListReader m_wholeListReader;
 };

@@ -25,8 +25,9 @@ QString GridPrintScope::question(int rows, int estimatedPages)
 {
     return QStringLiteral("Listede %1 kayıt var; tümünün önizlemesi yaklaşık %2 sayfa tutar, hazırlanması "
                           "uzun sürer ve çok bellek ister.\n\n"
-                          "Önizleme yalnızca ilk %3 kayıtla mı açılsın? Önizlemeden yazdırma ve dışa "
-                          "aktarma, önizlemedeki kayıtları kapsar.")
+                          "Önizleme yalnızca ilk %3 kayıtla mı açılsın? Önizlemeden yazdırma önizlemedeki "
+                          "kayıtları kapsar; tüm liste \"Dışa Aktar\" ile PDF, Excel ya da CSV dosyasına "
+                          "yazılabilir.")
         .arg(count(rows), count(estimatedPages), count(kPreviewRowLimit));
 }
 

@@ -100,8 +100,10 @@ void GridPrinter::preparePreview(std::optional<GridPrintPreviewDialog> &preview,
         table.emplace(readTable(progress));
     }
     preview.emplace(std::move(*table), parent, progress);
-    if (choice == GridPrintScope::Choice::FirstRows)
+    if (choice == GridPrintScope::Choice::FirstRows) {
         preview->noteFirstRowsOf(listRows);
+        preview->offerWholeList(listRows, [this](GridWorkProgress &reading) { return readTable(reading); });
+    }
 }
 
 GridPrintScope::Choice GridPrinter::askLongList(QWidget *parent, int listRows, int estimatedPages)

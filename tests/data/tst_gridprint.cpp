@@ -563,11 +563,18 @@ private slots:
         int rows = -1;
         QString title;
         QString first;
-        PreviewSeams seams([&](GridPrintPreviewDialog &preview) {
-            rows = preview.table().rowCount();
-            title = preview.windowTitle();
-            first = preview.table().cell(0, columnOf(preview.table(), "ADI")).text;
-        });
+        bool offersWholeList = false;
+        const QString wholeList = list.dir.filePath("tum-liste.csv");
+        PreviewSeams seams(
+            [&](GridPrintPreviewDialog &preview) {
+                rows = preview.table().rowCount();
+                title = preview.windowTitle();
+                first = preview.table().cell(0, columnOf(preview.table(), "ADI")).text;
+                offersWholeList = preview.exportWholeCsvAction() != nullptr;
+                if (offersWholeList)
+                    preview.exportWholeCsvAction()->trigger();
+            },
+            [&](QWidget *, const QString &, const QString &, const QString &) { return wholeList; });
 
         GridPrinter().gridyazdir(&list.grid, QStringLiteral("Kişi Listesi"));
 
@@ -582,6 +589,15 @@ private slots:
         if (shownRows > 0)
             QCOMPARE(first, QString("Misafir 2100")); // the list's own order: newest first
         QCOMPARE(title.contains("(ilk 1.000 kayıt / 2.103)"), noted);
+        // A preview of the first rows still exports the whole list.
+        QCOMPARE(offersWholeList, noted);
+        if (noted) {
+            QFile csv(wholeList);
+            QVERIFY(csv.open(QIODevice::ReadOnly));
+            const QList<QByteArray> lines = csv.readAll().split('\n');
+            QCOMPARE(lines.size(), 2103 + 2); // labels, every row, the end of the last line
+            QVERIFY(lines[2103].startsWith("2103;Şükrü;"));
+        }
     }
 
     void shortListIsNotAsked()
