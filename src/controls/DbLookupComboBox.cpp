@@ -6,6 +6,7 @@
 #include "db/Query.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLocale>
@@ -120,7 +121,8 @@ void DbLookupComboBox::placePopup()
     const int rowHeight = qMax(1, view()->visualRect(model()->index(shownRows.first(), modelColumn())).height());
     const int overhead = popup->height() - view()->viewport()->height();
     const int rows = qMin(int(shownRows.size()), maxVisibleItems());
-    const int width = qMax(m_dropDownWidth > 0 ? m_dropDownWidth : this->width(), contentWidth());
+    // Never narrower than the box it drops from.
+    const int width = std::max({m_dropDownWidth, this->width(), contentWidth()});
     const QPoint boxBottomRight = mapToGlobal(QPoint(this->width() - 1, this->height()));
     QRect frame(0, 0, width, rows * rowHeight + overhead);
     frame.moveTopRight(boxBottomRight);

@@ -22,16 +22,26 @@ void DbRadioGroup::setBoxMarks(const QColor &background, const QColor &frame)
 {
     m_background = background;
     m_frame = frame;
+    applyStyle();
+}
+
+// The caption's colour is part of the style sheet too: a sheet set anew would otherwise take the
+// caption back to the theme's colour.
+void DbRadioGroup::applyStyle()
+{
+    const QColor &background = m_background;
+    const QColor &frame = m_frame;
     const auto css = [](const QColor &colour) { return colour.name(QColor::HexRgb); };
     const int captionHeight = fontMetrics().height() + 1;
     setStyleSheet(QStringLiteral("DbRadioGroup { margin-top: %1px; border: %2px solid %3; border-radius: 2px;"
                                  " background: %4; }"
                                  " DbRadioGroup::title { subcontrol-origin: margin; subcontrol-position: top left;"
-                                 " left: 0px; padding: 0px; }")
+                                 " left: 0px; padding: 0px; %5 }")
                       .arg(captionHeight)
                       .arg(frame.isValid() ? 2 : 1)
                       .arg(frame.isValid() ? css(frame) : QStringLiteral("#b3a3cc"))
-                      .arg(background.isValid() ? css(background) : QStringLiteral("white")));
+                      .arg(background.isValid() ? css(background) : QStringLiteral("white"))
+                      .arg(m_captionColor.isValid() ? QStringLiteral("color: %1;").arg(css(m_captionColor)) : QString()));
 }
 
 void DbRadioGroup::setItems(const QStringList &captions)
@@ -90,6 +100,10 @@ void DbRadioGroup::setValue(const QString &value)
 
 void DbRadioGroup::setCaptionColor(const QColor &color)
 {
+    if (color != m_captionColor) {
+        m_captionColor = color;
+        applyStyle();
+    }
     if (!color.isValid()) {
         setPalette(QPalette());
         return;

@@ -56,6 +56,9 @@ private:
     QButtonGroup *m_group;
     QList<QRadioButton *> m_buttons;
     QStringList m_values;
+    void applyStyle();
+
     QColor m_background;
     QColor m_frame;
+    QColor m_captionColor;
 };

@@ -17,8 +17,3 @@ char32_t LetterCaseFolding::fold(char32_t codePoint, Rules rules)
     const uint32_t options = rules == Rules::Turkish ? U_FOLD_CASE_EXCLUDE_SPECIAL_I : U_FOLD_CASE_DEFAULT;
     return char32_t(u_foldCase(UChar32(codePoint), options));
 }
-
-bool LetterCaseFolding::differsByRules(char32_t codePoint)
-{
-    return codePoint == U'I' || codePoint == U'i' || codePoint == U'\u0130' || codePoint == U'\u0131';
-}

@@ -8,7 +8,4 @@ public:
     enum class Rules { Turkish, General };
 
     static char32_t fold(char32_t codePoint, Rules rules);
-
-    // Whether the two rules can fold this letter differently (I, i, ı, İ).
-    static bool differsByRules(char32_t codePoint);
 };

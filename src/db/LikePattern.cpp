@@ -42,15 +42,26 @@ char32_t nextCodePoint(std::string_view text, size_t &position)
 }
 
 // The folded letters of a text, in a buffer kept between calls: a filter calls this once for
-// every stay of the register.
+// every stay of the register. The filter's "ali" is also looked for as "alİ" on the same value,
+// so the last text of each rule is kept folded.
 const std::u32string &foldedText(std::string_view text, LetterCaseFolding::Rules rules)
 {
-    thread_local std::u32string buffer;
-    buffer.clear();
+    struct Folded {
+        std::string source;
+        std::u32string letters;
+        bool valid = false;
+    };
+    thread_local Folded lastOf[2];
+    Folded &last = lastOf[rules == LetterCaseFolding::Rules::Turkish ? 0 : 1];
+    if (last.valid && std::string_view(last.source) == text)
+        return last.letters;
+    last.source.assign(text);
+    last.letters.clear();
     size_t position = 0;
     while (position < text.size())
-        buffer.push_back(LetterCaseFolding::fold(nextCodePoint(text, position), rules));
-    return buffer;
+        last.letters.push_back(LetterCaseFolding::fold(nextCodePoint(text, position), rules));
+    last.valid = true;
+    return last.letters;
 }
 
 } // namespace
@@ -72,13 +83,24 @@ LikePattern::LikePattern(std::string_view utf8Pattern, char32_t escape, LetterCa
         } else if (!escaped && letter == U'_') {
             m_folded.push_back(anyOne);
         } else {
-            m_dependsOnRules = m_dependsOnRules || LetterCaseFolding::differsByRules(letter);
+            m_hasCapitalI = m_hasCapitalI || letter == U'I' || letter == U'\u0130';
+            m_hasSmallI = m_hasSmallI || letter == U'i' || letter == U'\u0131';
             m_folded.push_back(LetterCaseFolding::fold(letter, rules));
         }
         escaped = false;
     }
     // An escape letter with nothing after it: the engine's own LIKE matches nothing then.
     m_matchesNothing = escaped;
+}
+
+bool LikePattern::dependsOnRules(std::string_view utf8Text) const
+{
+    if (m_hasCapitalI)
+        return true;
+    if (!m_hasSmallI)
+        return false;
+    // "I" is one byte and "İ" is C4 B0 in UTF-8; neither byte occurs inside another letter.
+    return utf8Text.find('I') != std::string_view::npos || utf8Text.find("\xC4\xB0") != std::string_view::npos;
 }
 
 // Walks pattern and text together; on a mismatch after a "%", that "%" takes one more letter

@@ -13,9 +13,10 @@ public:
     LikePattern(std::string_view utf8Pattern, char32_t escape, LetterCaseFolding::Rules rules);
 
     bool matches(std::string_view utf8Text) const;
-    // Whether the pattern holds a letter that Turkish and general rules fold differently: only
-    // then can the two rules give different answers for the same text.
-    bool dependsOnRules() const { return m_dependsOnRules; }
+    // Whether Turkish and general rules can give different answers for this text. They fold
+    // only I and İ differently: a pattern with either can; a pattern with i or ı can when the
+    // text has a capital I or İ; any other pattern cannot.
+    bool dependsOnRules(std::string_view utf8Text) const;
     char32_t escape() const { return m_escape; }
 
     static constexpr char32_t noEscape = 0xFFFFFFFFu;
@@ -28,6 +29,7 @@ private:
     std::u32string m_folded;
     char32_t m_escape;
     LetterCaseFolding::Rules m_rules;
-    bool m_dependsOnRules = false;
+    bool m_hasCapitalI = false;
+    bool m_hasSmallI = false;
     bool m_matchesNothing = false;
 };

@@ -26,7 +26,7 @@ struct CompiledPattern {
 
     bool matches(std::string_view value) const
     {
-        return turkish.matches(value) || (turkish.dependsOnRules() && general.matches(value));
+        return turkish.matches(value) || (turkish.dependsOnRules(value) && general.matches(value));
     }
 };
 

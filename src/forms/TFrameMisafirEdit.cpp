@@ -22,19 +22,17 @@
 
 namespace {
 
-// Left edges of the three columns of editors, and of the room lookup.
+// Left edges of the three columns of editors.
 constexpr int kColumn1 = 16;
 constexpr int kColumn2 = 148;
 constexpr int kColumn3 = 280;
-constexpr int kRoomLeft = 292;
 constexpr int kEditorWidth = 121;
 constexpr int kDoubleWidth = kColumn2 - kColumn1 + kEditorWidth;
 constexpr int kFullWidth = kColumn3 - kColumn1 + kEditorWidth;
-constexpr int kRoomWidth = kColumn3 + kEditorWidth - kRoomLeft;
 // A choice takes the column's gap as well, so that both its items fit side by side.
 constexpr int kChoiceWidth = kColumn2 - kColumn1 - 4;
-constexpr int kTopMargin = 6;
-constexpr int kRowGap = 5;
+constexpr int kTopMargin = 4;
+constexpr int kRowGap = 3;
 constexpr int kRoomDropDownWidth = 250;
 
 const QColor kAlwaysRequired(128, 0, 0); // maroon
@@ -213,12 +211,14 @@ void TFrameMisafirEdit::buildEditors()
     placer.place(m_gelisTarih, kColumn1, kEditorWidth, QStringLiteral("GELIS TARIH"), kAlwaysRequired);
     m_gelisSaat = makeEditor<QLineEdit>(m_area, "dbedtGELISSAAT");
     placer.place(m_gelisSaat, kColumn2, kEditorWidth, QStringLiteral("GELIS SAAT"), kAlwaysRequired);
+    placer.nextRow();
+    // Room numbers repeat from one facility to the next: the box shows and searches the facility
+    // too, so it takes a row of its own, wide enough for "Deniz Yıldızı Otel / 105".
     m_odaevBox = makeEditor<DbLookupComboBox>(m_area, "dblkcbbODAEV");
     m_odaevBox->setDropDownWidth(kRoomDropDownWidth);
     m_odaevBox->setClearOnCtrlDelete(true);
-    // Room numbers repeat from one facility to the next: the facility is shown and searched too.
     m_odaevBox->setContextField(QStringLiteral("TESISADI"));
-    placer.place(m_odaevBox, kRoomLeft, kRoomWidth, QStringLiteral("VERİLEN ODA/EV"), kRoom);
+    placer.place(m_odaevBox, kColumn1, kDoubleWidth, QStringLiteral("VERİLEN ODA/EV"), kRoom);
     placer.nextRow();
 
     m_ayrilisTarih = makeEditor<NullableDateEdit>(m_area, "jvdbdtdtAYRILISTARIH");

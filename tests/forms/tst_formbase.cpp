@@ -247,7 +247,7 @@ private slots:
             return edit;
         });
         showAndFocus(window);
-        QTest::keyClicks(window.control, "Yıl");
+        QTest::keyClicks(window.control, "Yil");
         QTest::keyClick(window.control, Qt::Key_Return);
         QCOMPARE(searches, 1);
         QVERIFY(window.control->hasFocus());

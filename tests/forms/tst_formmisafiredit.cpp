@@ -316,7 +316,13 @@ private slots:
         QCOMPARE(w.form.size(), QSize(444, 602));
         QCOMPARE(w.form.headerPanel()->LabelCap()->text(), QString("MİSAFİR KAYDI"));
         QCOMPARE(w.form.headerPanel()->ImageIndex(), 108);
-        QCOMPARE(w.frame()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).size(), 1);
+        // The scrolling area of the editors, and under it the line of a refused save, hidden
+        // until a save is refused.
+        QStringList parts;
+        for (QWidget *part : w.frame()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            parts << part->objectName();
+        QCOMPARE(parts, (QStringList{"scrlbx1", "lblReddedilenKayit"}));
+        QVERIFY(w.frame()->lblReddedilenKayit()->isHidden());
         QCOMPARE(w.child<QLabel>("lblTcVatandasi")->text(), QString("TC VATANDAŞI İÇİN"));
         QCOMPARE(w.child<QLabel>("lblKonaklama")->text(), QString("KONAKLAMA BİLGİLERİ"));
         QVERIFY(w.child<QLabel>("lblKonaklama")->font().bold());
@@ -588,7 +594,9 @@ private slots:
 
         box->showPopup();
         QWidget *popup = box->view()->window();
-        QCOMPARE(popup->width(), 250);
+        // At least 250 pixels, and as wide as the box, which has the room for a facility's name.
+        QCOMPARE(popup->width(), qMax(250, box->width()));
+        QCOMPARE(box->shownText(), QString("Zeytin Otel / 101"));
         QCOMPARE(popup->geometry().right(), box->mapToGlobal(QPoint(box->width() - 1, 0)).x());
         // A short list shows every room without scrolling.
         const int rowHeight = box->view()->visualRect(box->model()->index(0, 1)).height();

@@ -226,7 +226,7 @@ struct Register {
         QTest::mouseClick(entry->dbnvgr1()->button(button), Qt::LeftButton);
     }
     // A foreign guest typed from scratch into a new row.
-    void typeNewForeignGuest(const QString &name)
+    void typeNewForeignGuest(const QString &name, bool withMaritalStatus = true)
     {
         pick(frame()->dblkcbbKIMLIKTURU(), "Pasaport");
         type("dbedtKIMLIKSERINO", "P778");
@@ -237,7 +237,8 @@ struct Register {
         typeDate(frame()->jvdbdtdtDOGUMTARIHI(), "02.04.1977");
         type("dbedtBABAADI", "Otto");
         clickChoice(frame()->dbrgrpCINSIYET(), 0);
-        clickChoice(frame()->dbrgrpMEDENIDURUM(), 1);
+        if (withMaritalStatus)
+            clickChoice(frame()->dbrgrpMEDENIDURUM(), 1);
         type("dbedtIKAMETADRESI", "Alster 5");
         pick(frame()->dblkcbbODAEV(), "102");
     }
@@ -398,8 +399,7 @@ private slots:
             [&] {
                 DbRadioGroup *marital = r.frame()->dbrgrpMEDENIDURUM();
                 backgroundBefore = marital->boxBackground();
-                r.typeNewForeignGuest("Fikret");
-                // The marital status is left out.
+                r.typeNewForeignGuest("Fikret", false); // the marital status left out
                 r.entry->dbnvgr1()->button(DbNavigator::Button::Post)->click();
                 QLabel *line = r.frame()->lblReddedilenKayit();
                 lineShownAfterSave = line->isVisible();
