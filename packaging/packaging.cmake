@@ -41,6 +41,8 @@ foreach(pair "doc/selvane.1:selvane.1.gz" "doc/changelog:changelog.Debian.gz")
 endforeach()
 install(FILES ${SELVANE_PACKAGED_DOCS}/selvane.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${SELVANE_PACKAGED_DOCS}/changelog.Debian.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/selvane)
+install(FILES ${SELVANE_PACKAGING_DIR}/doc/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME selvane)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME selvane)
