@@ -11,8 +11,11 @@ struct RegisterCode {
     const char *region;
 };
 constexpr RegisterCode kRegisterCodes[] = {
-    {"TC", "TR"}, {"GBG", "GG"}, {"GBJ", "JE"}, {"ZIM", "ZW"}, {"SCG", "CS"}, {"ANT", "AN"},
+    {"TC", "TR"}, {"GBG", "GG"}, {"GBJ", "JE"}, {"ZIM", "ZW"},
 };
+// Countries that no longer exist: the locale data would name a successor (Curaçao for the
+// Netherlands Antilles, Serbia for Serbia and Montenegro), so the register's name stands.
+constexpr const char *kFormerCountries[] = {"ANT", "SCG"};
 
 QString fromIcu(const icu::UnicodeString &text)
 {
@@ -29,6 +32,8 @@ CountryNames::CountryNames()
     }
     for (const RegisterCode &known : kRegisterCodes)
         m_regionByCode.insert(QString::fromLatin1(known.code), QString::fromLatin1(known.region));
+    for (const char *former : kFormerCountries)
+        m_regionByCode.remove(QString::fromLatin1(former));
 }
 
 QString CountryNames::regionOf(const QString &code) const
@@ -38,6 +43,10 @@ QString CountryNames::regionOf(const QString &code) const
 
 QString CountryNames::turkishName(const QString &code, const QString &registerName) const
 {
+    // Northern Cyprus has no region code of its own in the locale data; the register writes its
+    // name in capitals without the Turkish letters.
+    if (code.trimmed().toUpper() == QLatin1String("KKTC"))
+        return QStringLiteral("Kuzey Kıbrıs Türk Cumhuriyeti");
     const QString fallback = registerName.isEmpty() ? code : registerName;
     const QString region = regionOf(code);
     if (region.isEmpty())

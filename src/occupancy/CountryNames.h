@@ -5,7 +5,8 @@
 // Turkish country names for the register's nationality codes, from ICU's locale data. The
 // register stores three-letter codes, "TC" for Turkey and "KKTC" for Northern Cyprus, and a few
 // codes of its own for places the three-letter list names otherwise (Guernsey, Jersey,
-// Zimbabwe); a code ICU has no name for keeps the name the register gives it.
+// Zimbabwe); a code ICU has no name for keeps the name the register gives it, but for Northern
+// Cyprus, which gets its Turkish name.
 class CountryNames {
 public:
     static constexpr const char *kTurkishCitizen = "TC";

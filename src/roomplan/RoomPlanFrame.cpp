@@ -44,6 +44,14 @@ RoomPlanFrame::RoomPlanFrame(Database *db, QWidget *parent) : TFrameBase(parent)
         ErrorSink::guard([&] { activateCell(index.row(), index.column()); });
     });
     layout->addWidget(m_view, 1);
+    // The date box names the day the cursor is on.
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
+        if (!current.isValid() || m_loading)
+            return;
+        m_loading = true;
+        m_dateEdit->setDate(m_first.addDays(current.column()));
+        m_loading = false;
+    });
 }
 
 QWidget *RoomPlanFrame::buildBar()

@@ -101,6 +101,7 @@ StatisticsWindow::StatisticsWindow(Database *db, QWidget *parent) : QDialog(pare
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setDefaultSectionSize(22);
     m_table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     m_summary = new QLabel(left);
     m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);

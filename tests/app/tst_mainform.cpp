@@ -11,9 +11,15 @@
 #include "forms/TFrameMisafirler.h"
 #include "forms/TFrameTesisler.h"
 #include "gen/TransientMessage.h"
+#include "roomplan/RoomPlanFrame.h"
+#include "roomplan/RoomPlanModel.h"
+#include "roomplan/RoomPlanView.h"
+#include "statistics/StatisticsWindow.h"
 
 #include <QAction>
 #include <QTabWidget>
+#include <QTableWidget>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -185,6 +191,47 @@ private slots:
         QCOMPARE(button->height(), 37);
         QVERIFY(button->width() >= 109);
         QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    }
+
+    // The plan on the third tab; a double-click on a stay there opens the entry window on it
+    // through the guest list, and the statistics sit in the menu "Dosya".
+    void roomPlanTabOpensTheStayAndStatisticsSitInTheFileMenu()
+    {
+        Program p;
+        p.dm.dbMain()->executeScript(
+            "INSERT INTO TESISLER(TESISKODU,TESISBOLGE,TESISADI) VALUES (1234,'P','Otel Güneş');"
+            "INSERT INTO ODAEV(_IDTESISLER,ODAEVNO) VALUES (1,'101');");
+        p.dm.dbMain()->execute(
+            "INSERT INTO MISAFIR(_IDODAEV,KIMLIKTURU,KIMLIKSERINO,UYRUGU,ADI,SOYADI,CINSIYET,MEDENIDURUM,"
+            "DOGUMYERI,DOGUMTARIHI,IKAMETADRESI,GELISTARIH,GELISSAAT,BABAADI)"
+            " VALUES (1,'P','X1','DEU','Hans','Müller','E','B','Berlin','1980-01-01','Berlin',:gel,'10:00:00.000','Otto')",
+            {{"gel", QDate::currentDate().addDays(-1).toString(Qt::ISODate)}});
+        const qint64 stay = p.dm.dbMain()->lastInsertRowId();
+        p.show();
+        QCOMPARE(p.main.pgc1()->tabText(2), QString("Oda Planı"));
+        p.main.pgc1()->setCurrentIndex(2);
+        RoomPlanFrame *plan = p.main.roomPlan();
+        QCOMPARE(plan->model()->rowCount(), 1);
+        const int today = int(plan->firstDay().daysTo(QDate::currentDate()));
+        QCOMPARE(plan->model()->index(0, today).data(RoomPlanModel::StayKeysRole).value<QList<qint64>>(), QList<qint64>{stay});
+        qint64 shown = 0;
+        whenModalOpens([&](QWidget *modal) {
+            QCOMPARE(modal, static_cast<QWidget *>(p.entry));
+            shown = p.entry->dataSet()->currentKey().toLongLong();
+        });
+        RoomPlanView *view = plan->view();
+        const QPoint at = view->visualRect(plan->model()->index(0, today)).center();
+        QTest::mousePress(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(shown, stay);
+
+        QMenu *file = p.main.menuBar()->actions().first()->menu();
+        QVERIFY(file->actions().contains(p.main.actkonaklamaistatistigi()));
+        QCOMPARE(p.main.actkonaklamaistatistigi()->text(), QString("Konaklama İstatistiği"));
+        whenModalOpens([&](QWidget *modal) { QVERIFY(qobject_cast<StatisticsWindow *>(modal)); });
+        QTest::mouseClick(plan->statisticsButton(), Qt::LeftButton);
+        QVERIFY(p.main.statisticsWindow()->table()->rowCount() >= 3);
     }
 
     void restoreFromACopySitsInTheFileMenuAndListsTheCopies()

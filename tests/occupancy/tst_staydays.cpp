@@ -97,8 +97,9 @@ void TestStayDays::turkishCountryNames_data()
     QTest::newRow("another") << "GBR" << "UNITED KINGDOM (Great Britain)" << "Birleşik Krallık";
     QTest::newRow("register's own code for Jersey") << "GBJ" << "JERSEY" << "Jersey";
     QTest::newRow("register's own code for Zimbabwe") << "ZIM" << "ZIMBABWE" << "Zimbabve";
-    QTest::newRow("no ICU name: the register's") << "KKTC" << "KUZEY KIBRIS TURK CUMHURİYETİ"
-                                                 << "KUZEY KIBRIS TURK CUMHURİYETİ";
+    QTest::newRow("Northern Cyprus") << "KKTC" << "KUZEY KIBRIS TURK CUMHURİYETİ" << "Kuzey Kıbrıs Türk Cumhuriyeti";
+    QTest::newRow("former country: the register's") << "ANT" << "NETHERLANDS ANTILLES" << "NETHERLANDS ANTILLES";
+    QTest::newRow("former country, another") << "SCG" << "SERBIA AND MONTENEGRO" << "SERBIA AND MONTENEGRO";
     QTest::newRow("unknown code, no name") << "XYZ" << "" << "XYZ";
 }
 
