@@ -6,6 +6,8 @@ class QTabWidget;
 class QMenu;
 class QToolBar;
 class DeliveryWarningBar;
+class InspectionReportWindow;
+class InstantNotifier;
 class NotificationHistoryWindow;
 class TAboutBox;
 class TFormAyar;
@@ -46,6 +48,11 @@ public:
     QAction *actbildirimgecmisi() const { return m_actbildirimgecmisi; }
     DeliveryWarningBar *deliveryBar() const { return m_deliveryBar; }
     NotificationHistoryWindow *historyWindow();
+    // Notifying after saves: the scheduler (started when the window is first shown) and the
+    // inspection report of menu Dosya.
+    InstantNotifier *instantNotifier() const { return m_instant; }
+    QAction *actdenetimraporu() const { return m_actdenetimraporu; }
+    InspectionReportWindow *inspectionWindow();
 
     // Switches to tab index exactly as a click on the tab would; nothing when it is current or
     // out of range. The switch does not happen when the operator keeps an edit on the tab
@@ -72,6 +79,7 @@ private slots:
     void actcikisExecute();
     void actaboutExecute();
     void actbildirimgecmisiExecute();
+    void actdenetimraporuExecute();
     void actyedektengeriyukleExecute();
 
 private:
@@ -99,6 +107,8 @@ private:
     PrivacyCommands *m_privacy = nullptr;
     DeliveryWarningBar *m_deliveryBar = nullptr;
     NotificationHistoryWindow *m_history = nullptr;
+    InstantNotifier *m_instant = nullptr;
+    InspectionReportWindow *m_inspection = nullptr;
     int m_currentPage = -1;
     bool m_switching = false;
 
@@ -111,4 +121,5 @@ private:
     QAction *m_actcikis = nullptr;
     QAction *m_actabout = nullptr;
     QAction *m_actbildirimgecmisi = nullptr;
+    QAction *m_actdenetimraporu = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "db/ErrorSink.h"
 #include "gen/StandardFieldSets.h"
 #include "privacy/PrivacySchema.h"
+#include "instant/InstantSchema.h"
 #include "privacy/RegisterFileMode.h"
 
 #include <QFileInfo>
@@ -63,6 +64,7 @@ void Tdm1::sqlite_userlocalvt_ac()
     loadOptionalExtension();
     m_dbMain.executeScript(script, true);
     PrivacySchema::ensure(m_dbMain);
+    InstantSchema::ensure(m_dbMain);
     m_uyruk.open();
     m_kimlikturu.open();
 }

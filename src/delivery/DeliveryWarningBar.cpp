@@ -4,6 +4,7 @@
 #include "db/Database.h"
 #include "delivery/DeliveryGaps.h"
 #include "delivery/NotificationLedger.h"
+#include "instant/InstantNotice.h"
 
 #include <QApplication>
 #include <QDate>
@@ -66,6 +67,14 @@ void DeliveryWarningBar::refresh()
             text = DeliveryGaps::describe(gaps);
     } catch (const AppError &error) {
         text = QStringLiteral("Bildirim durumu okunamadı: %1").arg(error.message());
+    }
+    // Late guests and files failing after saves, below what the ledger says.
+    try {
+        const QString instant = InstantNotice::text(*m_db, QDateTime::currentDateTime());
+        if (!instant.isEmpty())
+            text = text.isEmpty() ? instant : text + QLatin1Char('\n') + instant;
+    } catch (const AppError &error) {
+        text += QStringLiteral("\nBekleyen bildirimler okunamadı: %1").arg(error.message());
     }
     m_message->setText(text);
     setVisible(!text.isEmpty());

@@ -46,14 +46,17 @@ NotificationLedger &NotificationLedger::instance()
     return ledger;
 }
 
-void NotificationLedger::record(Database &db, const ExportOutcome &outcome, QChar source)
+QList<qint64> NotificationLedger::record(Database &db, const ExportOutcome &outcome, QChar source)
 {
+    QList<qint64> keys;
     if (outcome.facilities.isEmpty())
-        return;
+        return keys;
     db.beginTransaction();
     try {
-        for (const FacilityDelivery &facility : outcome.facilities)
+        for (const FacilityDelivery &facility : outcome.facilities) {
             db.execute(QString::fromLatin1(kInsertSql), rowOf(outcome, facility, source));
+            keys << db.lastInsertRowId();
+        }
         db.commit();
     } catch (...) {
         if (db.inTransaction())
@@ -61,4 +64,5 @@ void NotificationLedger::record(Database &db, const ExportOutcome &outcome, QCha
         throw;
     }
     emit recorded();
+    return keys;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QChar>
+#include <QList>
 #include <QObject>
 
 class Database;
@@ -14,13 +15,15 @@ public:
     static constexpr char16_t kExportWindow = u'P';
     static constexpr char16_t kUnattended = u'O';
     static constexpr char16_t kHandedOver = u'D';
+    static constexpr char16_t kAfterSave = u'A'; // written by itself after a save
 
     // The one object that announces new rows (the main window's bar listens).
     static NotificationLedger &instance();
 
     // Writes the rows of a run that ran, in one transaction, after its files. Throws the
     // engine's error; the rows of a failed write are all rolled back, the files stay.
-    void record(Database &db, const ExportOutcome &outcome, QChar source);
+    // Returns the keys of the rows, one per facility of the outcome, in its order.
+    QList<qint64> record(Database &db, const ExportOutcome &outcome, QChar source);
 
 signals:
     void recorded();

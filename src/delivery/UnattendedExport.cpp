@@ -3,6 +3,8 @@
 #include "db/AppError.h"
 #include "delivery/DeliveryRun.h"
 #include "gen/TransientMessage.h"
+#include "data/Tdm1.h"
+#include "instant/InstantNightlyCheck.h"
 
 #include <QDateTime>
 
@@ -21,5 +23,7 @@ int runUnattendedExport(QChar source, const std::function<void(const QString &li
         trace(QStringLiteral("Selvane: %1").arg(outcome.failure));
     }
     trace(outcome.summaryLine());
-    return outcome.exitStatus();
+    // Guests still in no file after the run keep the run from ending as all delivered.
+    return InstantNightlyCheck::finish(dm1 ? dm1->dbMain() : nullptr, outcome.exitStatus(),
+                                       QDateTime::currentDateTime(), trace);
 }

@@ -142,6 +142,7 @@ std::unique_ptr<IXMLKonaklamaJ> buildDocument(qint64 tesisKodu, PresentGuests &g
             continue;
         }
         addGuest(*root, row, arrival, ++position);
+        delivery.guestIds << row.value("IDMISAFIR").toLongLong();
         const QString notice = UnwritableCharacters::exportNotice(
             [&row](const QString &column) { return row.text(column.toLatin1().constData()); });
         if (!notice.isEmpty())
@@ -223,6 +224,7 @@ void writeFacilityFile(qint64 tesisKodu, PresentGuests &guests, const Notificati
     if (!failure.isNull()) {
         // The file failed as a whole: nobody of this facility was notified by this run.
         delivery.written = false;
+        delivery.guestIds.clear();
         delivery.reason = delivery.facilityName + QStringLiteral(": ") + failure;
         mesajGoster(delivery.reason, QString());
     }
@@ -254,6 +256,7 @@ void flushFolders(ExportOutcome &outcome)
                 if (!delivery.written || QFileInfo(delivery.path).absolutePath() != folder)
                     continue;
                 delivery.written = false;
+                delivery.guestIds.clear();
                 delivery.reason = delivery.facilityName + QStringLiteral(": \"%1\" dosyası yazılamadı: %2")
                                                               .arg(QDir::toNativeSeparators(delivery.path), error.message());
                 delivery.path.clear();
@@ -266,7 +269,8 @@ void flushFolders(ExportOutcome &outcome)
 
 } // namespace
 
-ExportOutcome XmlDosyalariKaydet(const QDateTime &moment, const PresentGuestsFinder &finder)
+ExportOutcome XmlDosyalariKaydet(const QDateTime &moment, const PresentGuestsFinder &finder,
+                                 const QList<qint64> &onlyFacilities)
 {
     ExportOutcome outcome;
     outcome.startedAt = QDateTime::currentDateTime();
@@ -293,6 +297,8 @@ ExportOutcome XmlDosyalariKaydet(const QDateTime &moment, const PresentGuestsFin
     const RowReader row(facilities);
     while (facilities.step()) {
         FacilityDelivery delivery = facilityOf(row);
+        if (!onlyFacilities.isEmpty() && !onlyFacilities.contains(delivery.facilityId))
+            continue;
         const QString bolge = delivery.region.isNull() ? QString() : delivery.region.toString();
         const bool police = bolge == QLatin1String("P");
         if (!isFacilityCode(delivery.code))

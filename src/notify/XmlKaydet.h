@@ -18,9 +18,11 @@ class Database;
 // Raises only when the settings are unusable or the settings or facility query itself fails;
 // problems of single facilities are shown as transient messages and the facility is skipped.
 // The day's present guests are found once for the run (PresentGuestsByCode) unless finder brings
-// another way of finding them.
+// another way of finding them. With onlyFacilities (IDTESISLER), the other active facilities are
+// passed over as if they were not there: a run for the facilities whose stays just changed.
 using PresentGuestsFinder = std::function<std::unique_ptr<PresentGuests>(Database &db, const QDate &day)>;
-ExportOutcome XmlDosyalariKaydet(const QDateTime &moment, const PresentGuestsFinder &finder = {});
+ExportOutcome XmlDosyalariKaydet(const QDateTime &moment, const PresentGuestsFinder &finder = {},
+                                 const QList<qint64> &onlyFacilities = {});
 
 // Writes the file of the facilities with this code, with the guests that guests gives for it,
 // under the first free name pathAt offers and records the file, its guests and the guests left
