@@ -91,7 +91,8 @@ void TFormAyar::buildControls(IconList *icons)
     scroller->setObjectName(QStringLiteral("scrlbx1"));
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setWidgetResizable(true);
-    scroller->setWidget(buildFolderArea(icons));
+    QWidget *area = buildFolderArea(icons);
+    scroller->setWidget(area);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -99,8 +100,10 @@ void TFormAyar::buildControls(IconList *icons)
     layout->addWidget(m_header);
     layout->addWidget(scroller, 1);
 
-    // As high as the two folder rows need with the desktop's font, so nothing is cut off.
-    setFixedSize(520, sizeHint().height());
+    // As high as its rows need with the desktop's font, so nothing is cut off; the scheduler's
+    // note below the daily box gets its text only when the window is shown.
+    constexpr int kScheduleNoteRoom = 24;
+    setFixedSize(520, m_header->sizeHint().height() + area->sizeHint().height() + kScheduleNoteRoom);
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
 }
 

@@ -71,7 +71,9 @@ void proveDepartures(Database &db, const FacilityDelivery &facility, qint64 ledg
 
 void NotificationProof::record(Database &db, const ExportOutcome &outcome, const QList<qint64> &ledgerKeys)
 {
-    if (outcome.facilities.isEmpty())
+    // A file for another day (the export window can write one for last week) tells the clients
+    // nothing about today's saves and notifies no one today.
+    if (outcome.facilities.isEmpty() || outcome.moment.date() != outcome.startedAt.date())
         return;
     const QString startedAt = RegisterMoment::text(outcome.startedAt);
     // The run flushed its files before it returned: they are on disk from now on.

@@ -12,6 +12,7 @@ class ExportOutcome;
 // - a departure saved before the run gets the first file of the guest's facility code that no
 //   longer carries her;
 // - a facility that got no file marks its waiting notifications with the attempt and the reason.
+// A run for another day than the one it runs on proves nothing of this.
 class NotificationProof {
 public:
     // ledgerKeys holds the ledger row of each facility of the outcome, in its order. Runs in one

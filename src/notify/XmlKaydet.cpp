@@ -267,6 +267,26 @@ void flushFolders(ExportOutcome &outcome)
     }
 }
 
+// The facility codes of a run for some facilities, for the present guests to be found for them
+// alone; none (every code) for a run of all, or where a code is no whole number.
+QList<qint64> codesOf(Database &db, const QList<qint64> &facilities)
+{
+    QList<qint64> codes;
+    Statement code(db, QStringLiteral("SELECT TESISKODU FROM TESISLER WHERE IDTESISLER=:tesis"));
+    for (const qint64 facility : facilities) {
+        code.reset();
+        code.bind(QStringLiteral("tesis"), facility);
+        if (!code.step())
+            continue;
+        const QVariant value = code.columnValue(0);
+        if (!isFacilityCode(value))
+            return {};
+        if (!codes.contains(value.toLongLong()))
+            codes << value.toLongLong();
+    }
+    return codes.isEmpty() && !facilities.isEmpty() ? QList<qint64>{0} : codes;
+}
+
 } // namespace
 
 ExportOutcome XmlDosyalariKaydet(const QDateTime &moment, const PresentGuestsFinder &finder,
@@ -290,8 +310,9 @@ ExportOutcome XmlDosyalariKaydet(const QDateTime &moment, const PresentGuestsFin
         throw AppError(QStringLiteral("Ayar girişi eksik."));
     removeStaleTemporaryFiles({policeFolder, gendarmerieFolder});
 
-    const std::unique_ptr<PresentGuests> guests = finder ? finder(db, moment.date())
-                                                         : std::make_unique<PresentGuestsByCode>(db, moment.date());
+    const std::unique_ptr<PresentGuests> guests =
+        finder ? finder(db, moment.date())
+               : std::make_unique<PresentGuestsByCode>(db, moment.date(), codesOf(db, onlyFacilities));
     Statement facilities(db, QString::fromLatin1(kFacilitySql));
     facilities.bind(QStringLiteral("tarih"), moment.date());
     const RowReader row(facilities);

@@ -193,6 +193,17 @@ private slots:
         QCOMPARE(r.files().size(), 2);
     }
 
+    // A file the export window writes for an earlier day notifies nobody of today's saves.
+    void aFileForAnotherDayProvesNothing()
+    {
+        Register r;
+        const ExportOutcome outcome = DeliveryRun::run(QDateTime::currentDateTime().addDays(-1),
+                                                       NotificationLedger::kExportWindow, {1});
+        QVERIFY(outcome.facilities.first().written);
+        QCOMPARE(r.waiting(), 1);
+        QVERIFY(r.proof(r.ayla, u"_IDBILDIRIMLER"_s).isNull());
+    }
+
     // A folder that is not there: the waiting notifications keep the attempt and the reason, the
     // bar's text names it, and the next run that can write settles them.
     void aFailedFileKeepsWaitingWithItsReason()
