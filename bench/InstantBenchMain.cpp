@@ -108,6 +108,9 @@ int main(int argc, char **argv)
         print(QStringLiteral("Cannot copy %1").arg(options.value(QStringLiteral("db"))));
         return 1;
     }
+    // The shell reads its own copy: the program holds its register exclusively.
+    QDir(scratch.path()).mkdir(QStringLiteral("shell"));
+    QFile::copy(options.value(QStringLiteral("db")), scratch.filePath(QStringLiteral("shell/qrt.db")));
     QDir::setCurrent(scratch.path());
     try {
         QStringList notices;
@@ -157,7 +160,7 @@ int main(int argc, char **argv)
                 if (run == 0)
                     print(QStringLiteral("export window: %1 files").arg(outcome.filesWritten()));
             }
-            shell << sqlite.run(scratch.path(), script).seconds;
+            shell << sqlite.run(scratch.filePath(QStringLiteral("shell")), script).seconds;
         }
         print(QStringLiteral("after a save, delay over to file on disk: median %1 s (processor %2 s)")
                   .arg(median(instant), 0, 'f', 3)

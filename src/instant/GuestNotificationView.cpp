@@ -26,13 +26,13 @@ const Column kColumns[] = {
     {"TESISADI", "TESİS", "16"},
     {"ODAEVNO", "ODA", "6"},
     {"ADSOYAD", "MİSAFİR", "24"},
-    {"GELIS", "GELİŞ", "16"},
-    {"KAYIT", "KAYDEDİLDİ", "19"},
-    {"BILDIRIM", "İLK BİLDİRİM", "19"},
-    {"GECIKME", "GECİKME (DK)", "8"},
-    {"BILDIRIMNO", "BİLDİRİM NO", "8"},
-    {"CIKISKAYIT", "ÇIKIŞ KAYDEDİLDİ", "19"},
-    {"CIKISBILDIRIM", "ÇIKIŞ BİLDİRİLDİ", "19"},
+    {"GELIS", "GELİŞ", "14"},
+    {"KAYIT", "KAYDEDİLDİ", "16"},
+    {"BILDIRIM", "İLK BİLDİRİM", "16"},
+    {"GECIKME", "GECİKME (DK)", "12"},
+    {"BILDIRIMNO", "BİLDİRİM NO", "11"},
+    {"CIKISKAYIT", "ÇIKIŞ KAYDEDİLDİ", "16"},
+    {"CIKISBILDIRIM", "ÇIKIŞ BİLDİRİLDİ", "16"},
 };
 
 Tmyfieldset guestFieldSet()
