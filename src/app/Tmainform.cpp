@@ -6,6 +6,8 @@
 #include "db/ErrorSink.h"
 #include "delivery/DeliveryWarningBar.h"
 #include "delivery/NotificationHistoryWindow.h"
+#include "instant/InspectionReportWindow.h"
+#include "instant/InstantNotifier.h"
 #include "forms/TFormAyar.h"
 #include "forms/MessageBoxes.h"
 #include "forms/TFormXmlKaydet.h"
@@ -67,6 +69,9 @@ Tmainform::Tmainform(Tdm1 *dm, TFrameMisafirler *guests, TFrameTesisler *facilit
     buildRoomPlan();
     connect(m_deliveryBar, &DeliveryWarningBar::exportRequested, m_actxmlkaydet, &QAction::trigger);
     connect(m_deliveryBar, &DeliveryWarningBar::detailsRequested, m_actbildirimgecmisi, &QAction::trigger);
+    // Saves write their facility's file by themselves; the bar follows what waits and what is late.
+    m_instant = new InstantNotifier(dm ? dm->dbMain() : nullptr, this);
+    connect(m_instant, &InstantNotifier::changed, m_deliveryBar, &DeliveryWarningBar::refresh);
     buildMenus();
     buildToolBar();
     statusBar()->setSizeGripEnabled(true);
@@ -126,6 +131,11 @@ void Tmainform::buildActions()
                                            QStringLiteral("Konaklama İstatistiği|Bir ayın geliş, geceleme ve doluluk rakamları"),
                                            style()->standardIcon(QStyle::SP_FileDialogDetailedView),
                                            &Tmainform::actkonaklamaistatistigiExecute);
+
+    m_actdenetimraporu = makeAction(QStringLiteral("Bildirim Denetim Raporu"),
+                                    QStringLiteral("Bildirim Denetim Raporu|Bir tesisin bir dönemdeki bildirimlerinin "
+                                                   "zamanında yapıldığını gösteren rapor"),
+                                    icon(kExportIcon), &Tmainform::actdenetimraporuExecute);
     for (QAction *action : {m_actYeniMisafir, m_actxmlkaydet})
         action->setShortcutContext(Qt::ApplicationShortcut);
     m_privacy = new PrivacyCommands(m_dm, this);
@@ -141,6 +151,8 @@ void Tmainform::buildMenus()
     file->addAction(m_actxmlkaydet);
     file->addAction(m_actbildirimgecmisi);
     file->addAction(m_actkonaklamaistatistigi);
+
+    file->addAction(m_actdenetimraporu);
     file->addAction(m_privacy->actkisiselverisorgusu());
     file->addSeparator();
     file->addAction(m_actayarlar);
@@ -192,6 +204,8 @@ void Tmainform::FormShow()
     pgc1Change(m_pages->currentIndex());
     m_deliveryBar->refresh();
     m_privacy->atFirstShow();
+    // What a closed or killed program left waiting is written now.
+    m_instant->start();
 }
 
 bool Tmainform::sayfaDegistir(int index)
@@ -306,6 +320,19 @@ void Tmainform::actbildirimgecmisiExecute()
 {
     if (NotificationHistoryWindow *history = historyWindow())
         history->exec();
+}
+
+InspectionReportWindow *Tmainform::inspectionWindow()
+{
+    if (!m_inspection && m_dm)
+        m_inspection = new InspectionReportWindow(m_dm->dbMain(), this);
+    return m_inspection;
+}
+
+void Tmainform::actdenetimraporuExecute()
+{
+    if (InspectionReportWindow *report = inspectionWindow())
+        report->exec();
 }
 
 void Tmainform::actayarlarExecute()

@@ -6,6 +6,8 @@ class QTabWidget;
 class QMenu;
 class QToolBar;
 class DeliveryWarningBar;
+class InspectionReportWindow;
+class InstantNotifier;
 class NotificationHistoryWindow;
 class TAboutBox;
 class TFormAyar;
@@ -53,6 +55,12 @@ public:
     QAction *actkonaklamaistatistigi() const { return m_actkonaklamaistatistigi; }
     StatisticsWindow *statisticsWindow();
 
+    // Notifying after saves: the scheduler (started when the window is first shown) and the
+    // inspection report of menu Dosya.
+    InstantNotifier *instantNotifier() const { return m_instant; }
+    QAction *actdenetimraporu() const { return m_actdenetimraporu; }
+    InspectionReportWindow *inspectionWindow();
+
     // Switches to tab index exactly as a click on the tab would; nothing when it is current or
     // out of range. The switch does not happen when the operator keeps an edit on the tab
     // being left; false then.
@@ -78,6 +86,7 @@ private slots:
     void actcikisExecute();
     void actaboutExecute();
     void actbildirimgecmisiExecute();
+    void actdenetimraporuExecute();
     void actyedektengeriyukleExecute();
     void actkonaklamaistatistigiExecute();
 
@@ -111,6 +120,9 @@ private:
     NotificationHistoryWindow *m_history = nullptr;
     RoomPlanFrame *m_roomPlan = nullptr;
     StatisticsWindow *m_statistics = nullptr;
+
+    InstantNotifier *m_instant = nullptr;
+    InspectionReportWindow *m_inspection = nullptr;
     int m_currentPage = -1;
     bool m_switching = false;
 
@@ -124,4 +136,6 @@ private:
     QAction *m_actabout = nullptr;
     QAction *m_actbildirimgecmisi = nullptr;
     QAction *m_actkonaklamaistatistigi = nullptr;
+
+    QAction *m_actdenetimraporu = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "gen/TransientMessage.h"
 #include "delivery/DeliveryLedgerSchema.h"
 #include "privacy/PrivacySchema.h"
+#include "instant/InstantSchema.h"
 #include "privacy/RegisterFileMode.h"
 #include "privacy/RegisterFileOwnership.h"
 
@@ -73,6 +74,8 @@ void Tdm1::sqlite_userlocalvt_ac()
     runCreationScript(script);
     PrivacySchema::ensure(m_dbMain);
     DeliveryLedgerSchema::ensure(m_dbMain);
+
+    InstantSchema::ensure(m_dbMain);
     m_uyruk.open();
     m_kimlikturu.open();
 }

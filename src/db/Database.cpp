@@ -51,6 +51,32 @@ void Database::openWithFlags(const QString &fileName, int extraFlags)
         m_openError = error.originalText();
         throw;
     }
+    installRowChangeHook();
+}
+
+void Database::setRowChangeObserver(RowChangeObserver observer)
+{
+    m_rowObserver = std::move(observer);
+    installRowChangeHook();
+}
+
+// Without an observer no hook is set, so that a bulk load pays nothing for it.
+void Database::installRowChangeHook()
+{
+    if (!m_db)
+        return;
+    if (!m_rowObserver) {
+        sqlite3_update_hook(m_db, nullptr, nullptr);
+        return;
+    }
+    sqlite3_update_hook(
+        m_db,
+        [](void *self, int, const char *, const char *table, sqlite3_int64) {
+            const auto *db = static_cast<Database *>(self);
+            if (db->m_rowObserver)
+                db->m_rowObserver(table);
+        },
+        this);
 }
 
 // Exclusive locking keeps the file to this process; a second process fails at once with

@@ -50,6 +50,12 @@ public:
     // user interface can show a wait cursor while the database works.
     void setCommandObserver(std::function<void(bool)> observer) { m_observer = std::move(observer); }
 
+    // Called with a table's name each time the engine inserts, updates or deletes one of its rows,
+    // also from a trigger, while the statement runs: the observer notes it and must not use the
+    // connection. It stays in force across a reopening.
+    using RowChangeObserver = std::function<void(const char *table)>;
+    void setRowChangeObserver(RowChangeObserver observer);
+
     [[noreturn]] void raiseLastError() const;
 
     // Marks one engine command for the command observer (nesting allowed).
@@ -67,10 +73,12 @@ public:
 private:
     void openWithFlags(const QString &fileName, int extraFlags);
     void applyConnectionSettings();
+    void installRowChangeHook();
 
     sqlite3 *m_db = nullptr;
     QString m_fileName;
     QString m_openError; // why the last opening failed, repeated to whoever uses the closed connection
     std::function<void(bool)> m_observer;
+    RowChangeObserver m_rowObserver;
     mutable int m_commandDepth = 0;
 };

@@ -4,21 +4,42 @@
 #include "db/AppError.h"
 #include "delivery/NotificationLedger.h"
 #include "gen/TransientMessage.h"
+#include "instant/NotificationProof.h"
 #include "notify/XmlKaydet.h"
 
-ExportOutcome DeliveryRun::run(const QDateTime &moment, QChar source)
+namespace {
+
+QString messageOf(const std::exception &error)
 {
-    ExportOutcome outcome = XmlDosyalariKaydet(moment);
+    const auto *appError = dynamic_cast<const AppError *>(&error);
+    return appError ? appError->message() : QString::fromUtf8(error.what());
+}
+
+} // namespace
+
+ExportOutcome DeliveryRun::run(const QDateTime &moment, QChar source, const QList<qint64> &onlyFacilities)
+{
+    ExportOutcome outcome = XmlDosyalariKaydet(moment, {}, onlyFacilities);
+    QList<qint64> ledgerKeys;
     try {
         if (!dm1)
             throw AppError(QStringLiteral("Database is not open"));
-        NotificationLedger::instance().record(*dm1->dbMain(), outcome, source);
+        ledgerKeys = NotificationLedger::instance().record(*dm1->dbMain(), outcome, source);
     } catch (const std::exception &error) {
         const auto *appError = dynamic_cast<const AppError *>(&error);
         outcome.ledgerFailure = QStringLiteral("Bildirim geçmişi yazılamadı: %1")
                                     .arg(appError ? appError->message() : QString::fromUtf8(error.what()));
         mesajGoster(outcome.ledgerFailure, QStringLiteral("tip=error,delay=2000"));
         NotificationLedger::instance().reportFailure(outcome.ledgerFailure);
+        return outcome;
+    }
+    // Whatever started the run, its files settle the notifications that were waiting and prove
+    // when each guest was first notified.
+    try {
+        NotificationProof::record(*dm1->dbMain(), outcome, ledgerKeys);
+    } catch (const std::exception &error) {
+        mesajGoster(QStringLiteral("Misafir bildirim kanıtı yazılamadı: %1").arg(messageOf(error)),
+                    QStringLiteral("tip=error,delay=2000"));
     }
     return outcome;
 }

@@ -4,6 +4,7 @@
 #include "db/Database.h"
 #include "delivery/DeliveryGaps.h"
 #include "delivery/NotificationLedger.h"
+#include "instant/InstantNotice.h"
 
 #include <QApplication>
 #include <QDate>
@@ -74,6 +75,14 @@ void DeliveryWarningBar::refresh()
             lines << DeliveryGaps::describe(late);
     } catch (const AppError &error) {
         lines << QStringLiteral("Bildirim durumu okunamadı: %1").arg(error.message());
+    }
+    // Late guests and files failing after saves, below what the ledger says.
+    try {
+        const QString instant = InstantNotice::text(*m_db, QDateTime::currentDateTime());
+        if (!instant.isEmpty())
+            lines << instant;
+    } catch (const AppError &error) {
+        lines << QStringLiteral("Bekleyen bildirimler okunamadı: %1").arg(error.message());
     }
     if (!m_catchUpFailure.isEmpty())
         lines << QStringLiteral("Kaçırılan günlerin dosyaları yazılamadı: %1").arg(m_catchUpFailure);

@@ -18,6 +18,7 @@ struct FacilityDelivery {
     QString path;
     QString hash;
     int guestsWritten = 0;
+    QList<qint64> guestIds; // IDMISAFIR of every guest in the file, in file order
     QList<LeftOutGuest> leftOut;
     QString reason; // the message that told why there is no file, naming the facility
     // Guests written with letters the file cannot hold (each written as "?"), one line each.

@@ -79,7 +79,7 @@ MissedDayCatchUp::Result MissedDayCatchUp::run(Database &db, const QDate &today,
 ExportOutcome MissedDayCatchUp::writeDay(Database &db, const QDate &day, const QSet<qint64> &facilities, QChar source)
 {
     ExportOutcome outcome = XmlDosyalariKaydet(QDateTime(day, QTime::currentTime()), {},
-                                               [&facilities](qint64 id) { return facilities.contains(id); });
+                                               QList<qint64>(facilities.cbegin(), facilities.cend()));
     // A ledger that cannot be written stops the catch-up: without its rows the next start would
     // write the same days again.
     NotificationLedger::instance().record(db, outcome, source, NotificationLedger::Timing::Late);

@@ -8,11 +8,13 @@
 #include "forms/MessageBoxes.h"
 #include "gen/FieldSetRoutines.h"
 #include "gen/GridFilter.h"
+#include "instant/GuestNotificationView.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -22,7 +24,8 @@ namespace {
 #define RESULT_TEXT "(CASE WHEN BILDIRIMLER.SONUC=1 THEN 'Evet' ELSE 'Hayır' END)"
 #define SOURCE_TEXT                                                                                      \
     "((CASE BILDIRIMLER.KAYNAK WHEN 'P' THEN 'XML Kaydet penceresi' WHEN 'O' THEN 'Zamanlanmış' "     \
-    "WHEN 'D' THEN 'Zamanlanmış, açık pencerede' WHEN 'A' THEN 'Program açılırken' "                    \
+    "WHEN 'D' THEN 'Zamanlanmış, açık pencerede' WHEN 'A' THEN 'Program açılırken' "     \
+    "WHEN 'K' THEN 'Kayıttan sonra' "                    \
     "ELSE BILDIRIMLER.KAYNAK END) || (CASE WHEN BILDIRIMLER.GEC=1 THEN ', geç' ELSE '' END))"
 
 const char *const kHistorySql =
@@ -79,6 +82,8 @@ NotificationHistoryWindow::NotificationHistoryWindow(Database *db, QWidget *pare
       m_history(db, this),
       m_fieldSet(historyFieldSet()),
       m_grid(new FilterGrid(this)),
+      m_pages(new QTabWidget(this)),
+      m_guests(new GuestNotificationView(db, this)),
       m_verify(new QPushButton(QStringLiteral("Dosyayı doğrula"), this)),
       m_close(new QPushButton(QStringLiteral("Kapat"), this))
 {
@@ -98,9 +103,18 @@ NotificationHistoryWindow::NotificationHistoryWindow(Database *db, QWidget *pare
     buttons->addStretch(1);
     buttons->addWidget(m_verify);
     buttons->addWidget(m_close);
+    m_pages->setObjectName(QStringLiteral("pgc_bildirimgecmisi"));
+    m_pages->addTab(m_grid, QStringLiteral("Çalışmalar"));
+    m_pages->addTab(m_guests, QStringLiteral("Misafirler"));
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_grid, 1);
+    layout->addWidget(m_pages, 1);
     layout->addLayout(buttons);
+    // The file check belongs to a run; the guests' page is read when it is first turned to.
+    connect(m_pages, &QTabWidget::currentChanged, this, [this](int page) {
+        m_verify->setEnabled(page == 0);
+        if (m_pages->widget(page) == m_guests)
+            ErrorSink::guard([this] { m_guests->reload(); });
+    });
 
     connect(m_grid, &FilterGrid::filterChanged, this, [this] { ErrorSink::guard([this] { filterChanged(); }); });
     connect(m_verify, &QPushButton::clicked, this, [this] { ErrorSink::guard([this] { verifyCurrentFile(); }); });
@@ -130,6 +144,8 @@ void NotificationHistoryWindow::reload()
     prepareOnce();
     m_history.close();
     m_history.open();
+    if (m_pages->currentWidget() == m_guests)
+        m_guests->reload();
 }
 
 void NotificationHistoryWindow::filterChanged()
@@ -162,5 +178,6 @@ void NotificationHistoryWindow::showEvent(QShowEvent *event)
 void NotificationHistoryWindow::closeEvent(QCloseEvent *event)
 {
     m_history.close();
+    m_guests->release();
     QDialog::closeEvent(event);
 }

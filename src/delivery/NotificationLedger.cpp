@@ -47,14 +47,17 @@ NotificationLedger &NotificationLedger::instance()
     return ledger;
 }
 
-void NotificationLedger::record(Database &db, const ExportOutcome &outcome, QChar source, Timing timing)
+QList<qint64> NotificationLedger::record(Database &db, const ExportOutcome &outcome, QChar source, Timing timing)
 {
+    QList<qint64> keys;
     if (outcome.facilities.isEmpty())
-        return;
+        return keys;
     db.beginTransaction();
     try {
-        for (const FacilityDelivery &facility : outcome.facilities)
+        for (const FacilityDelivery &facility : outcome.facilities) {
             db.execute(QString::fromLatin1(kInsertSql), rowOf(outcome, facility, source, timing == Timing::Late));
+            keys << db.lastInsertRowId();
+        }
         db.commit();
     } catch (...) {
         if (db.inTransaction())
@@ -63,6 +66,7 @@ void NotificationLedger::record(Database &db, const ExportOutcome &outcome, QCha
     }
     m_lastFailure.clear();
     emit recorded();
+    return keys;
 }
 
 void NotificationLedger::reportFailure(const QString &message)

@@ -1,5 +1,6 @@
 #pragma once
 #include <QChar>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -19,13 +20,15 @@ public:
 
     // Whether the rows are of files for a day already past, written late (the catch-up).
     enum class Timing { OnTime, Late };
+    static constexpr char16_t kAfterSave = u'K'; // written by itself after a save
 
     // The one object that announces new rows (the main window's bar listens).
     static NotificationLedger &instance();
 
     // Writes the rows of a run that ran, in one transaction, after its files. Throws the
     // engine's error; the rows of a failed write are all rolled back, the files stay.
-    void record(Database &db, const ExportOutcome &outcome, QChar source, Timing timing = Timing::OnTime);
+    // Returns the keys of the rows, one per facility of the outcome, in its order.
+    QList<qint64> record(Database &db, const ExportOutcome &outcome, QChar source, Timing timing = Timing::OnTime);
 
     // A run whose rows could not be written: its message stays (the warning bar shows it) until
     // a later run's rows are written.

@@ -6,6 +6,7 @@
 #include "delivery/DeliveryRun.h"
 #include "delivery/MissedDayCatchUp.h"
 #include "gen/TransientMessage.h"
+#include "instant/InstantNightlyCheck.h"
 
 #include <QDateTime>
 
@@ -30,7 +31,9 @@ int runUnattendedExport(QChar source, const std::function<void(const QString &li
         trace(QStringLiteral("Selvane: %1").arg(outcome.failure));
     }
     trace(outcome.summaryLine());
-    const int status = outcome.exitStatus();
+    // Guests still in no file after the run keep the run from ending as all delivered.
+    const int status = InstantNightlyCheck::finish(dm1 ? dm1->dbMain() : nullptr, outcome.exitStatus(),
+                                                   QDateTime::currentDateTime(), trace);
     if (status == ExportOutcome::kAllDelivered && !caughtUp.allDelivered())
         return ExportOutcome::kPartlyDelivered;
     return status;

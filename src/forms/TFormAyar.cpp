@@ -7,9 +7,11 @@
 #include "db/Field.h"
 #include "privacy/KeepingPeriodField.h"
 #include "privacy/PrivacySchema.h"
+#include "instant/InstantSchema.h"
 #include "schedule/ScheduleBox.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -65,6 +67,9 @@ TFormAyar::TFormAyar(Database *db, IconList *icons, QWidget *parent)
     m_binding->bind(m_akbsEdit, QStringLiteral("AKBXMLDIZIN"));
     m_binding->bind(m_jkbsEdit, QStringLiteral("JKBXMLDIZIN"));
     m_binding->bind(m_keepingYearsEdit, QLatin1String(PrivacySchema::kKeepingYearsColumn));
+    m_binding->bind(m_instant.enabled, QLatin1String(InstantSchema::kEnabledColumn));
+    m_binding->bind(m_instant.delaySeconds, QLatin1String(InstantSchema::kDelayColumn));
+    m_binding->bind(m_instant.alarmMinutes, QLatin1String(InstantSchema::kAlarmColumn));
     connect(m_binding, &EditorBinding::stateChange, this, &TFormAyar::updateNavigator);
     updateNavigator();
 }
@@ -86,7 +91,8 @@ void TFormAyar::buildControls(IconList *icons)
     scroller->setObjectName(QStringLiteral("scrlbx1"));
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setWidgetResizable(true);
-    scroller->setWidget(buildFolderArea(icons));
+    QWidget *area = buildFolderArea(icons);
+    scroller->setWidget(area);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -94,8 +100,10 @@ void TFormAyar::buildControls(IconList *icons)
     layout->addWidget(m_header);
     layout->addWidget(scroller, 1);
 
-    // As high as the two folder rows need with the desktop's font, so nothing is cut off.
-    setFixedSize(520, sizeHint().height());
+    // As high as its rows need with the desktop's font, so nothing is cut off; the scheduler's
+    // note below the daily box gets its text only when the window is shown.
+    constexpr int kScheduleNoteRoom = 24;
+    setFixedSize(520, m_header->sizeHint().height() + area->sizeHint().height() + kScheduleNoteRoom);
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
 }
 
@@ -136,9 +144,11 @@ QWidget *TFormAyar::buildFolderArea(IconList *icons)
     grid->setRowMinimumHeight(5, 8);
     m_keepingYearsEdit = KeepingPeriodField::addTo(*grid, 6, area);
     grid->setRowMinimumHeight(8, 10);
+    m_instant = InstantSettingsFields::addTo(*grid, 9, area);
+    grid->setRowMinimumHeight(12, 10);
     m_schedule = new ScheduleBox(area);
-    grid->addWidget(m_schedule, 9, 0, 1, 2);
-    grid->setRowStretch(10, 1);
+    grid->addWidget(m_schedule, 13, 0, 1, 2);
+    grid->setRowStretch(14, 1);
     return area;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "db/Query.h"
 #include "forms/TMyformbase.h"
+#include "instant/InstantSettingsFields.h"
 
 #include <QString>
 #include <functional>
@@ -33,6 +34,8 @@ public:
     QLineEdit *dbedtAKBXMLDIZIN() const { return m_akbsEdit; }
     QLineEdit *dbedtJKBXMLDIZIN() const { return m_jkbsEdit; }
     QLineEdit *dbedtSAKLAMASURESI() const { return m_keepingYearsEdit; }
+    // Notifying after saves: the switch, the delay and the alarm threshold.
+    const InstantSettingsFields::Editors &instantEditors() const { return m_instant; }
     // The daily unattended export, as the system's scheduler holds it.
     ScheduleBox *scheduleBox() const { return m_schedule; }
 
@@ -69,6 +72,7 @@ private:
     QLineEdit *m_akbsEdit = nullptr;
     QLineEdit *m_jkbsEdit = nullptr;
     QLineEdit *m_keepingYearsEdit = nullptr;
+    InstantSettingsFields::Editors m_instant;
     QAction *m_actakbssec = nullptr;
     QAction *m_actjkbssec = nullptr;
     ScheduleBox *m_schedule = nullptr;

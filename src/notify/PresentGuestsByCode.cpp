@@ -93,7 +93,10 @@ QString PresentGuestsByCode::guestByIdSql()
     return QString::fromLatin1(kGuestByIdSql);
 }
 
-PresentGuestsByCode::PresentGuestsByCode(Database &db, const QDate &day) : m_db(db), m_day(day) {}
+PresentGuestsByCode::PresentGuestsByCode(Database &db, const QDate &day, const QList<qint64> &onlyCodes)
+    : m_db(db), m_day(day), m_onlyCodes(onlyCodes)
+{
+}
 
 PresentGuestsByCode::~PresentGuestsByCode() = default;
 
@@ -105,9 +108,17 @@ bool PresentGuestsByCode::onePassGivesSameRows(Database &db)
         && comparesAsNumber(db, QStringLiteral("TESISLER"), QStringLiteral("TESISKODU"));
 }
 
-QHash<qint64, QList<qint64>> PresentGuestsByCode::findAll(Database &db, const QDate &day)
+QHash<qint64, QList<qint64>> PresentGuestsByCode::findAll(Database &db, const QDate &day, const QList<qint64> &onlyCodes)
 {
-    Statement present(db, onePassSql());
+    QString sql = onePassSql();
+    if (!onlyCodes.isEmpty()) {
+        QStringList codes;
+        for (const qint64 code : onlyCodes)
+            codes << QString::number(code);
+        sql.replace(QStringLiteral(" ORDER BY "),
+                    QStringLiteral(" AND TESISLER.TESISKODU IN (%1) ORDER BY ").arg(codes.join(QLatin1Char(','))));
+    }
+    Statement present(db, sql);
     present.bind(QStringLiteral("tarih"), day);
     QHash<qint64, QList<qint64>> byCode;
     while (present.step()) {
@@ -124,7 +135,7 @@ void PresentGuestsByCode::prepare()
 {
     if (onePassGivesSameRows(m_db)) {
         try {
-            m_guestsByCode = findAll(m_db, m_day);
+            m_guestsByCode = findAll(m_db, m_day, m_onlyCodes);
             m_guestById = std::make_unique<Statement>(m_db, guestByIdSql());
             m_ready = true;
             return;

@@ -29,7 +29,9 @@ public:
     // One guest's row by key (:idmisafir), with the columns of the per-code statement.
     static QString guestByIdSql();
 
-    PresentGuestsByCode(Database &db, const QDate &day);
+    // With onlyCodes, the pass finds the guests of those facility codes alone (a run for a few
+    // facilities need not read the whole day's guests).
+    PresentGuestsByCode(Database &db, const QDate &day, const QList<qint64> &onlyCodes = {});
     ~PresentGuestsByCode() override;
 
     const Statement &start(qint64 tesisKodu) override;
@@ -42,10 +44,11 @@ public:
 
 private:
     void prepare();
-    static QHash<qint64, QList<qint64>> findAll(Database &db, const QDate &day);
+    static QHash<qint64, QList<qint64>> findAll(Database &db, const QDate &day, const QList<qint64> &onlyCodes);
 
     Database &m_db;
     QDate m_day;
+    QList<qint64> m_onlyCodes;
     bool m_ready = false;
     std::unique_ptr<PresentGuestsPerCode> m_perCode; // set when the pass would not give the same rows
     QHash<qint64, QList<qint64>> m_guestsByCode;

@@ -157,6 +157,7 @@ std::unique_ptr<IXMLKonaklamaJ> buildDocument(qint64 tesisKodu, PresentGuests &g
             continue;
         }
         addGuest(*root, row, arrival, ++position);
+        delivery.guestIds << row.value("IDMISAFIR").toLongLong();
         const QString notice = UnwritableCharacters::exportNotice(
             [&row](const QString &column) { return row.text(column.toLatin1().constData()); });
         if (!notice.isEmpty())
@@ -253,6 +254,7 @@ void writeFacilityFile(qint64 tesisKodu, PresentGuests &guests, const Notificati
     if (!failure.isNull()) {
         // The file failed as a whole: nobody of this facility was notified by this run.
         delivery.written = false;
+        delivery.guestIds.clear();
         delivery.reason = delivery.facilityName + QStringLiteral(": ") + failure;
         mesajGoster(delivery.reason, QString());
     }
@@ -311,10 +313,30 @@ void warnAboutRiskyFolders(const QString &policeFolder, const QString &gendarmer
         warnAboutRiskyFolder(gendarmerieFolder, QStringLiteral("JKBS"));
 }
 
+// The facility codes of a run for some facilities, for the present guests to be found for them
+// alone; none (every code) for a run of all, or where a code is no whole number.
+QList<qint64> codesOf(Database &db, const QList<qint64> &facilities)
+{
+    QList<qint64> codes;
+    Statement code(db, QStringLiteral("SELECT TESISKODU FROM TESISLER WHERE IDTESISLER=:tesis"));
+    for (const qint64 facility : facilities) {
+        code.reset();
+        code.bind(QStringLiteral("tesis"), facility);
+        if (!code.step())
+            continue;
+        const QVariant value = code.columnValue(0);
+        if (!isFacilityCode(value))
+            return {};
+        if (!codes.contains(value.toLongLong()))
+            codes << value.toLongLong();
+    }
+    return codes.isEmpty() && !facilities.isEmpty() ? QList<qint64>{0} : codes;
+}
+
 } // namespace
 
 ExportOutcome XmlDosyalariKaydet(const QDateTime &moment, const PresentGuestsFinder &finder,
-                                 const FacilitySelection &only)
+                                 const QList<qint64> &onlyFacilities)
 {
     ExportOutcome outcome;
     outcome.startedAt = QDateTime::currentDateTime();
@@ -335,14 +357,15 @@ ExportOutcome XmlDosyalariKaydet(const QDateTime &moment, const PresentGuestsFin
     removeStaleTemporaryFiles({policeFolder, gendarmerieFolder});
     warnAboutRiskyFolders(policeFolder, gendarmerieFolder);
 
-    const std::unique_ptr<PresentGuests> guests = finder ? finder(db, moment.date())
-                                                         : std::make_unique<PresentGuestsByCode>(db, moment.date());
+    const std::unique_ptr<PresentGuests> guests =
+        finder ? finder(db, moment.date())
+               : std::make_unique<PresentGuestsByCode>(db, moment.date(), codesOf(db, onlyFacilities));
     Statement facilities(db, QString::fromLatin1(kFacilitySql));
     facilities.bind(QStringLiteral("tarih"), moment.date());
     const RowReader row(facilities);
     while (facilities.step()) {
         FacilityDelivery delivery = facilityOf(row);
-        if (only && !only(delivery.facilityId))
+        if (!onlyFacilities.isEmpty() && !onlyFacilities.contains(delivery.facilityId))
             continue;
         const QString bolge = delivery.region.isNull() ? QString() : delivery.region.toString();
         const bool police = bolge == QLatin1String("P");

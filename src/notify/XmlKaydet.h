@@ -18,13 +18,11 @@ class Database;
 // Raises only when the settings are unusable or the settings or facility query itself fails;
 // problems of single facilities are shown as transient messages and the facility is skipped.
 // The day's present guests are found once for the run (PresentGuestsByCode) unless finder brings
-// another way of finding them.
-// When `only` is given, the active facilities it refuses (by IDTESISLER) are left out of the run
-// altogether: no file, no message, no row in the outcome.
+// another way of finding them. With onlyFacilities (IDTESISLER), the other active facilities are
+// passed over as if they were not there: a run for the facilities whose stays just changed.
 using PresentGuestsFinder = std::function<std::unique_ptr<PresentGuests>(Database &db, const QDate &day)>;
-using FacilitySelection = std::function<bool(qint64 facilityId)>;
 ExportOutcome XmlDosyalariKaydet(const QDateTime &moment, const PresentGuestsFinder &finder = {},
-                                 const FacilitySelection &only = {});
+                                 const QList<qint64> &onlyFacilities = {});
 
 // Writes the file of the facilities with this code, with the guests that guests gives for it,
 // under the first free name pathAt offers and records the file, its guests and the guests left

@@ -81,10 +81,14 @@ private slots:
         QVERIFY(errors.messages.isEmpty());
         QVERIFY(QFile::exists(dir.filePath("qrt.db")));
         Database &db = *module.dbMain();
-        QCOMPARE(names(db, "table"), QString("AYAR,BILDIRIMLER,KIMLIKTURU,LOGLAR,MISAFIR,ODAEV,SILINENLER,TESISLER,UYRUK"));
-        QCOMPARE(names(db, "index"), QString("AYRILISTARIH_index,GELISTARIH_index,KIMLIKSERINO_index,"
-                                             "KIMLIKTURUKODU_index,TCNO_index,UYRUKKODU_index,"
+        QCOMPARE(names(db, "table"), QString("AYAR,BEKLEYENBILDIRIM,BILDIRIMLER,CALISMA,KIMLIKTURU,LOGLAR,MISAFIR,"
+                                             "MISAFIRBILDIRIM,ODAEV,SILINENLER,TESISLER,UYRUK"));
+        QCOMPARE(names(db, "index"), QString("AYRILISTARIH_index,BEKLEYENBILDIRIM_ACIK_index,BEKLEYENBILDIRIM_MISAFIR_index,"
+                                             "GELISTARIH_index,KIMLIKSERINO_index,KIMLIKTURUKODU_index,"
+                                             "MISAFIRBILDIRIM_CIKIS_index,TCNO_index,UYRUKKODU_index,"
                                              "_IDODAEV_TARIH_index,_IDODAEV_index"));
+        QCOMPARE(names(db, "trigger"), QString("MISAFIR_BILDIRIM_DUZELT,MISAFIR_BILDIRIM_EKLE,MISAFIR_BILDIRIM_SIL,"
+                                               "MISAFIR_CIKISZAMANI,MISAFIR_KAYITZAMANI"));
         QCOMPARE(rowsOf(db), QString("1/-/-|5:5|242:242"));
 
         Query &uyruk = *module.fdqry_uyruk();
