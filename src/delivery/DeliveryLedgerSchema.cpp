@@ -11,7 +11,6 @@ void DeliveryLedgerSchema::ensure(Database &db)
     // SQLite has no ADD COLUMN IF NOT EXISTS; a second ALTER would fail with "duplicate column".
     if (!hasColumn(db, "BILDIRIMLER", kLateColumn))
         db.execute(QStringLiteral("ALTER TABLE BILDIRIMLER ADD COLUMN %1 INT DEFAULT 0").arg(QLatin1String(kLateColumn)));
-    db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS BILDIRIMLER_TESIS_GUN_index ON BILDIRIMLER (_IDTESISLER, GUN)"));
 }
 
 bool DeliveryLedgerSchema::hasColumn(Database &db, const char *table, const char *column)

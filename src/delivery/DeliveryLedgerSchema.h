@@ -5,7 +5,6 @@ class Database;
 // What the ledger BILDIRIMLER gains beyond the creation script, added to a register of any age
 // at every start:
 //   BILDIRIMLER.GEC INT   1 on the rows of a file written late, for a day already past
-// and an index by facility and day, which the warning bar and the catch-up read per facility.
 class DeliveryLedgerSchema {
 public:
     static constexpr const char *kLateColumn = "GEC";
