@@ -6,7 +6,7 @@
 #include "db/ErrorSink.h"
 #include "delivery/DeliveryWarningBar.h"
 #include "delivery/NotificationHistoryWindow.h"
-#include "instant/InspectionReportWindow.h"
+#include "instant/AuditReportWindow.h"
 #include "instant/InstantNotifier.h"
 #include "forms/TFormAyar.h"
 #include "forms/MessageBoxes.h"
@@ -322,16 +322,16 @@ void Tmainform::actbildirimgecmisiExecute()
         history->exec();
 }
 
-InspectionReportWindow *Tmainform::inspectionWindow()
+AuditReportWindow *Tmainform::inspectionWindow()
 {
     if (!m_inspection && m_dm)
-        m_inspection = new InspectionReportWindow(m_dm->dbMain(), this);
+        m_inspection = new AuditReportWindow(m_dm->dbMain(), this);
     return m_inspection;
 }
 
 void Tmainform::actdenetimraporuExecute()
 {
-    if (InspectionReportWindow *report = inspectionWindow())
+    if (AuditReportWindow *report = inspectionWindow())
         report->exec();
 }
 

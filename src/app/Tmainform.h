@@ -6,7 +6,7 @@ class QTabWidget;
 class QMenu;
 class QToolBar;
 class DeliveryWarningBar;
-class InspectionReportWindow;
+class AuditReportWindow;
 class InstantNotifier;
 class NotificationHistoryWindow;
 class TAboutBox;
@@ -59,7 +59,7 @@ public:
     // inspection report of menu Dosya.
     InstantNotifier *instantNotifier() const { return m_instant; }
     QAction *actdenetimraporu() const { return m_actdenetimraporu; }
-    InspectionReportWindow *inspectionWindow();
+    AuditReportWindow *inspectionWindow();
 
     // Switches to tab index exactly as a click on the tab would; nothing when it is current or
     // out of range. The switch does not happen when the operator keeps an edit on the tab
@@ -122,7 +122,7 @@ private:
     StatisticsWindow *m_statistics = nullptr;
 
     InstantNotifier *m_instant = nullptr;
-    InspectionReportWindow *m_inspection = nullptr;
+    AuditReportWindow *m_inspection = nullptr;
     int m_currentPage = -1;
     bool m_switching = false;
 

@@ -1,7 +1,7 @@
 list(APPEND SELVANE_SOURCES
   instant/GuestNotificationView.cpp
-  instant/InspectionReport.cpp
-  instant/InspectionReportWindow.cpp
+  instant/AuditReport.cpp
+  instant/AuditReportWindow.cpp
   instant/InstantDeliveryRun.cpp
   instant/InstantNightlyCheck.cpp
   instant/InstantNotice.cpp

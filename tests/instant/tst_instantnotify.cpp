@@ -27,7 +27,7 @@
 #include "forms/TFrameTesisler.h"
 #include "gen/TransientMessage.h"
 #include "instant/GuestNotificationView.h"
-#include "instant/InspectionReportWindow.h"
+#include "instant/AuditReportWindow.h"
 #include "instant/InstantNotifier.h"
 #include "instant/RegisterMoment.h"
 
@@ -491,7 +491,7 @@ private slots:
         QVERIFY(p.files().isEmpty());
     }
 
-    void theInspectionReportShowsAndPrints()
+    void theAuditReportShowsAndPrints()
     {
         testsupport::ScopedWorkDir dir;
         Program p;
@@ -499,7 +499,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(p.files().size(), 1, kWaitMs);
         QAction *action = p.main.actdenetimraporu();
         QCOMPARE(action->text(), u"Bildirim Denetim Raporu"_s);
-        InspectionReportWindow *report = p.main.inspectionWindow();
+        AuditReportWindow *report = p.main.inspectionWindow();
         int rows = 0;
         QString summary;
         QString printed;

@@ -8,7 +8,7 @@
 #include "delivery/DeliveryRun.h"
 #include "delivery/NotificationLedger.h"
 #include "gen/TransientMessage.h"
-#include "instant/InspectionReport.h"
+#include "instant/AuditReport.h"
 #include "instant/InstantNightlyCheck.h"
 #include "instant/InstantNotice.h"
 #include "instant/InstantSchema.h"
@@ -322,7 +322,7 @@ private slots:
         QCOMPARE(gaps.first().to, eight.addSecs(60 * 300));
     }
 
-    void theInspectionReportCountsStaysRunsAndGaps()
+    void theAuditReportCountsStaysRunsAndGaps()
     {
         Register r;
         r.addGuest(u"Cem"_s, day(-1), {}, 2);
@@ -330,8 +330,8 @@ private slots:
         DeliveryRun::run(QDateTime::currentDateTime(), NotificationLedger::kAfterSave, {1});
         QDir().mkpath(r.folder());
         DeliveryRun::run(QDateTime::currentDateTime(), NotificationLedger::kAfterSave, {1});
-        const InspectionReport::Summary summary =
-            InspectionReport::fill(r.db(), 1, QDate::currentDate().addDays(-1), QDate::currentDate());
+        const AuditReport::Summary summary =
+            AuditReport::fill(r.db(), 1, QDate::currentDate().addDays(-1), QDate::currentDate());
         QCOMPARE(summary.stays, 2);
         QCOMPARE(summary.notified, 2);
         QCOMPARE(summary.late, 0);

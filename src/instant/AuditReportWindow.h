@@ -13,10 +13,10 @@ class QPushButton;
 // "Bildirim Denetim Raporu": for a chosen facility and period, every stay with arrival, saved,
 // notified and delay, every run that failed and why, and the stretches in which the program was
 // not running; printed and exported through the program's table print.
-class InspectionReportWindow : public QDialog {
+class AuditReportWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit InspectionReportWindow(Database *db, QWidget *parent = nullptr);
+    explicit AuditReportWindow(Database *db, QWidget *parent = nullptr);
 
     QComboBox *facility() const { return m_facility; }
     QDateEdit *fromDate() const { return m_from; }

@@ -1,4 +1,4 @@
-#include "instant/InspectionReportWindow.h"
+#include "instant/AuditReportWindow.h"
 
 #include "controls/FilterGrid.h"
 #include "data/Tdm1.h"
@@ -8,7 +8,7 @@
 #include "db/Statement.h"
 #include "gen/FieldSetRoutines.h"
 #include "gen/Tmyfieldset.h"
-#include "instant/InspectionReport.h"
+#include "instant/AuditReport.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -62,7 +62,7 @@ QDateEdit *dateEdit(QWidget *parent, const char *name, const QDate &date)
 
 } // namespace
 
-InspectionReportWindow::InspectionReportWindow(Database *db, QWidget *parent)
+AuditReportWindow::AuditReportWindow(Database *db, QWidget *parent)
     : QDialog(parent),
       m_db(db),
       m_rows(db, this),
@@ -119,7 +119,7 @@ InspectionReportWindow::InspectionReportWindow(Database *db, QWidget *parent)
     resize(1100, 560);
 }
 
-void InspectionReportWindow::loadFacilities()
+void AuditReportWindow::loadFacilities()
 {
     const QVariant chosen = m_facility->currentData();
     m_facility->clear();
@@ -133,20 +133,20 @@ void InspectionReportWindow::loadFacilities()
         m_facility->setCurrentIndex(again);
 }
 
-QString InspectionReportWindow::title() const
+QString AuditReportWindow::title() const
 {
     return QStringLiteral("Bildirim Denetim Raporu: %1, %2 - %3")
         .arg(m_facility->currentText(), m_from->date().toString(QStringLiteral("dd.MM.yyyy")),
              m_to->date().toString(QStringLiteral("dd.MM.yyyy")));
 }
 
-void InspectionReportWindow::showReport()
+void AuditReportWindow::showReport()
 {
     if (!m_db || m_facility->currentIndex() < 0)
         return;
     m_rows.close();
-    const InspectionReport::Summary summary =
-        InspectionReport::fill(*m_db, m_facility->currentData().toLongLong(), m_from->date(), m_to->date());
+    const AuditReport::Summary summary =
+        AuditReport::fill(*m_db, m_facility->currentData().toLongLong(), m_from->date(), m_to->date());
     if (!m_columnsReady) {
         const Tmyfieldset fieldset = reportFieldSet();
         alanlariOlustur(m_rows);
@@ -161,7 +161,7 @@ void InspectionReportWindow::showReport()
     m_summary->setText(summary.text());
 }
 
-void InspectionReportWindow::printReport()
+void AuditReportWindow::printReport()
 {
     if (!m_rows.isOpen())
         showReport();
@@ -169,14 +169,14 @@ void InspectionReportWindow::printReport()
         dm1->gridyazdir(m_grid, title() + QStringLiteral(" (") + m_summary->text() + QLatin1Char(')'));
 }
 
-void InspectionReportWindow::showEvent(QShowEvent *event)
+void AuditReportWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
         ErrorSink::guard([this] { loadFacilities(); });
 }
 
-void InspectionReportWindow::closeEvent(QCloseEvent *event)
+void AuditReportWindow::closeEvent(QCloseEvent *event)
 {
     m_rows.close();
     QDialog::closeEvent(event);

@@ -10,7 +10,7 @@ class Database;
 //   file first carried it, the delay in minutes, and whether it was late or never notified;
 // - every run of the period that wrote no file for the facility, and why;
 // - the stretches in which the program was not running (no notifying after saves then).
-class InspectionReport {
+class AuditReport {
 public:
     static constexpr const char *kTable = "DENETIMRAPORU";
     static constexpr const char *kStayPart = "Konaklama";

@@ -1,4 +1,4 @@
-#include "instant/InspectionReport.h"
+#include "instant/AuditReport.h"
 
 #include "db/Database.h"
 #include "db/Statement.h"
@@ -35,7 +35,7 @@ int addStays(Database &db, qint64 facilityId, const QDate &from, const QDate &to
             "P._IDMISAFIR=M.IDMISAFIR WHERE O._IDTESISLER=:tesis AND M.GELISTARIH BETWEEN :bas AND :son "
             "ORDER BY M.GELISTARIH,M.GELISSAAT,M.IDMISAFIR")
             .arg(delaySql()),
-        {{QStringLiteral("bolum"), QString::fromUtf8(InspectionReport::kStayPart)},
+        {{QStringLiteral("bolum"), QString::fromUtf8(AuditReport::kStayPart)},
          {QStringLiteral("tesis"), facilityId},
          {QStringLiteral("esik"), threshold},
          {QStringLiteral("bas"), RegisterMoment::day(from)},
@@ -48,13 +48,13 @@ int addFailedRuns(Database &db, qint64 facilityId, const QDate &from, const QDat
         QStringLiteral("INSERT INTO temp.DENETIMRAPORU (BOLUM,KAYIT,ACIKLAMA) "
                        "SELECT :bolum,substr(TARIH,1,19),COALESCE(ACIKLAMA,'') FROM BILDIRIMLER WHERE _IDTESISLER=:tesis "
                        "AND COALESCE(SONUC,0)<>1 AND substr(TARIH,1,10) BETWEEN :bas AND :son ORDER BY TARIH"),
-        {{QStringLiteral("bolum"), QString::fromUtf8(InspectionReport::kFailedRunPart)},
+        {{QStringLiteral("bolum"), QString::fromUtf8(AuditReport::kFailedRunPart)},
          {QStringLiteral("tesis"), facilityId},
          {QStringLiteral("bas"), RegisterMoment::day(from)},
          {QStringLiteral("son"), RegisterMoment::day(to)}});
 }
 
-void addNotRunning(Database &db, const QDate &from, const QDate &to, InspectionReport::Summary &summary)
+void addNotRunning(Database &db, const QDate &from, const QDate &to, AuditReport::Summary &summary)
 {
     Statement add(db, QStringLiteral("INSERT INTO temp.DENETIMRAPORU (BOLUM,KAYIT,BILDIRIM,GECIKME,ACIKLAMA) "
                                      "VALUES (:bolum,:bas,:son,:dakika,:aciklama)"));
@@ -62,7 +62,7 @@ void addNotRunning(Database &db, const QDate &from, const QDate &to, InspectionR
     for (const ProgramSessions::Stretch &stretch : stretches) {
         const qint64 minutes = stretch.from.secsTo(stretch.to) / 60;
         add.reset();
-        add.bind(QStringLiteral("bolum"), QString::fromUtf8(InspectionReport::kNotRunningPart));
+        add.bind(QStringLiteral("bolum"), QString::fromUtf8(AuditReport::kNotRunningPart));
         add.bind(QStringLiteral("bas"), RegisterMoment::text(stretch.from).left(19));
         add.bind(QStringLiteral("son"), RegisterMoment::text(stretch.to).left(19));
         add.bind(QStringLiteral("dakika"), minutes);
@@ -81,7 +81,7 @@ int countOf(Database &db, const char *condition)
 
 } // namespace
 
-QString InspectionReport::Summary::text() const
+QString AuditReport::Summary::text() const
 {
     return QStringLiteral("%1 konaklama, %2 bildirildi, %3 geç, %4 bildirilmedi; %5 başarısız çalışma; "
                           "program %6 kez toplam %7 dakika kapalı")
@@ -94,7 +94,7 @@ QString InspectionReport::Summary::text() const
         .arg(notRunningMinutes);
 }
 
-InspectionReport::Summary InspectionReport::fill(Database &db, qint64 facilityId, const QDate &from, const QDate &to)
+AuditReport::Summary AuditReport::fill(Database &db, qint64 facilityId, const QDate &from, const QDate &to)
 {
     Summary summary;
     db.executeScript(QString::fromLatin1(kCreate));
