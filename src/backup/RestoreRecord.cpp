@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QStringList>
 
 namespace {
@@ -44,9 +45,19 @@ void RestoreRecord::write(const QString &registerPath) const
     line(kHadRegister, hadRegister ? QStringLiteral("1") : QStringLiteral("0"));
     line(kDevice, QString::number(quint64(device)));
     line(kInode, QString::number(quint64(inode)));
+    // The record appears whole or not at all: a start that finds half a record would take the
+    // register it began with for a restored one. It is written under a name of the prepared
+    // copies (a kill leaves it to their clean-up) and then takes its own name.
     const QString path = pathFor(registerPath);
-    ExclusiveFileOps::createWith(path, text);
-    ExclusiveFileOps::syncFolder(QFileInfo(path).absolutePath());
+    const QString folder = QFileInfo(path).absolutePath();
+    const QString written = QDir(folder).filePath(
+        temporaryStemFor(registerPath) + QStringLiteral("kayit-%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0')));
+    ExclusiveFileOps::createWith(written, text);
+    if (!ExclusiveFileOps::renameWithoutReplacing(written, path)) {
+        ExclusiveFileOps::removeIfPresent(written);
+        throw AppError(QStringLiteral("Geri yükleme kaydı yazılamadı: %1 zaten var.").arg(shown(path)));
+    }
+    ExclusiveFileOps::syncFolder(folder);
 }
 
 std::optional<RestoreRecord> RestoreRecord::read(const QString &registerPath)

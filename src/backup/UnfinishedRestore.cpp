@@ -29,9 +29,11 @@ bool sameFile(const ExclusiveFileOps::Entry &entry, const RestoreRecord &record)
 UnfinishedRestore::Result UnfinishedRestore::settle(const QString &registerPath)
 {
     const std::optional<RestoreRecord> record = RestoreRecord::read(registerPath);
+    // Without a record no restore got past its start; a record killed while it was written is
+    // among the prepared copies.
+    BackupRestore::removePreparedCopies(registerPath);
     if (!record)
         return {};
-    BackupRestore::removePreparedCopies(registerPath);
     const ExclusiveFileOps::Entry current = ExclusiveFileOps::inspect(registerPath);
     const ExclusiveFileOps::Entry kept =
         record->keptPath.isEmpty() ? ExclusiveFileOps::Entry{} : ExclusiveFileOps::inspect(record->keptPath);
