@@ -10,6 +10,8 @@
 #include "gen/GridFilter.h"
 #include "instant/GuestNotificationView.h"
 
+#include "gen/FieldSetColumns.h"
+
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -37,15 +39,8 @@ const char *const kHistorySql =
     "HAVING (&having)\n"
     "ORDER BY IDBILDIRIMLER DESC";
 
-struct Column {
-    const char *field;
-    const char *label;
-    const char *width;
-    const char *filterExpression = "";
-};
-
 // The columns of the grid, in order; the id and the facility's id stay hidden.
-const Column kColumns[] = {
+const FieldSetColumn kColumns[] = {
     {"TARIH", "ÇALIŞMA ZAMANI", "16"},
     {"GUN", "GÜN", "10"},
     {"TESISADI", "TESİS ADI", "16"},
@@ -62,17 +57,7 @@ const Column kColumns[] = {
 
 Tmyfieldset historyFieldSet()
 {
-    Tmyfieldset fieldset;
-    int index = 0;
-    for (const Column &column : kColumns) {
-        fieldset.set(index, TFozellik::alanadi, QString::fromUtf8(column.field));
-        fieldset.set(index, TFozellik::etiket, QString::fromUtf8(column.label));
-        fieldset.set(index, TFozellik::goster, QStringLiteral("1"));
-        fieldset.set(index, TFozellik::genislik, QString::fromUtf8(column.width));
-        fieldset.set(index, TFozellik::sqlexp, QString::fromUtf8(column.filterExpression));
-        ++index;
-    }
-    return fieldset;
+    return FieldSetColumns::fieldSet(kColumns);
 }
 
 } // namespace

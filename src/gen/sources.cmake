@@ -1,5 +1,6 @@
 list(APPEND SELVANE_SOURCES
   gen/TFlashTimer.cpp
+  gen/FieldSetColumns.cpp
   gen/TransientMessage.cpp
   gen/EKimlikRowHata.cpp
   gen/KimlikNo.cpp

@@ -10,6 +10,8 @@
 #include "gen/Tmyfieldset.h"
 #include "instant/AuditReport.h"
 
+#include "gen/FieldSetColumns.h"
+
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -20,13 +22,7 @@
 
 namespace {
 
-struct Column {
-    const char *field;
-    const char *label;
-    const char *width;
-};
-
-const Column kColumns[] = {
+const FieldSetColumn kColumns[] = {
     {"BOLUM", "BÖLÜM", "14"},
     {"ODA", "ODA", "6"},
     {"MISAFIR", "MİSAFİR", "24"},
@@ -39,16 +35,7 @@ const Column kColumns[] = {
 
 Tmyfieldset reportFieldSet()
 {
-    Tmyfieldset fieldset;
-    int index = 0;
-    for (const Column &column : kColumns) {
-        fieldset.set(index, TFozellik::alanadi, QString::fromUtf8(column.field));
-        fieldset.set(index, TFozellik::etiket, QString::fromUtf8(column.label));
-        fieldset.set(index, TFozellik::goster, QStringLiteral("1"));
-        fieldset.set(index, TFozellik::genislik, QString::fromUtf8(column.width));
-        ++index;
-    }
-    return fieldset;
+    return FieldSetColumns::fieldSet(kColumns);
 }
 
 QDateEdit *dateEdit(QWidget *parent, const char *name, const QDate &date)

@@ -10,19 +10,15 @@
 #include "instant/LateGuests.h"
 #include "instant/RegisterMoment.h"
 
+#include "gen/FieldSetColumns.h"
+
 #include <QCheckBox>
 #include <QVBoxLayout>
 
 namespace {
 
-struct Column {
-    const char *field;
-    const char *label;
-    const char *width;
-};
-
 // The columns of the grid, in order; the stay's key stays hidden.
-const Column kColumns[] = {
+const FieldSetColumn kColumns[] = {
     {"TESISADI", "TESİS", "16"},
     {"ODAEVNO", "ODA", "6"},
     {"ADSOYAD", "MİSAFİR", "24"},
@@ -37,16 +33,7 @@ const Column kColumns[] = {
 
 Tmyfieldset guestFieldSet()
 {
-    Tmyfieldset fieldset;
-    int index = 0;
-    for (const Column &column : kColumns) {
-        fieldset.set(index, TFozellik::alanadi, QString::fromUtf8(column.field));
-        fieldset.set(index, TFozellik::etiket, QString::fromUtf8(column.label));
-        fieldset.set(index, TFozellik::goster, QStringLiteral("1"));
-        fieldset.set(index, TFozellik::genislik, QString::fromUtf8(column.width));
-        ++index;
-    }
-    return fieldset;
+    return FieldSetColumns::fieldSet(kColumns);
 }
 
 } // namespace
