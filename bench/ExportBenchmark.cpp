@@ -9,9 +9,9 @@
 #include "SqliteShell.h"
 #include "WorkClock.h"
 
-#include "data/Tdm1.h"
+#include "datamodule/Tdm1.h"
 #include "db/AppError.h"
-#include "gen/TransientMessage.h"
+#include "notice/TransientMessage.h"
 #include "notify/PresentGuestsByCode.h"
 #include "notify/XmlKaydet.h"
 

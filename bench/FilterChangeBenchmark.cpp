@@ -12,8 +12,8 @@
 #include "db/AppError.h"
 #include "db/Database.h"
 #include "db/Query.h"
-#include "gen/GridFilter.h"
-#include "gen/StandardFieldSets.h"
+#include "filter/GridFilter.h"
+#include "fieldsets/StandardFieldSets.h"
 
 
 #include <cstdio>

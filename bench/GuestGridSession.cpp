@@ -5,7 +5,7 @@
 #include "WorkClock.h"
 
 #include "controls/FilterGrid.h"
-#include "data/Tdm1.h"
+#include "datamodule/Tdm1.h"
 #include "db/Query.h"
 #include "db/QueryTableModel.h"
 #include "forms/TFrameMisafirler.h"

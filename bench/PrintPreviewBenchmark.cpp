@@ -6,15 +6,16 @@
 #include "WorkClock.h"
 
 #include "controls/DbGrid.h"
-#include "data/GridPrintPreviewDialog.h"
-#include "data/GridPrinter.h"
-#include "data/TableExportPdf.h"
-#include "data/Tdm1.h"
+#include "printing/GridPrintPreviewDialog.h"
+#include "printing/GridPrinter.h"
+#include "printing/TableExportPdf.h"
+#include "datamodule/Tdm1.h"
 #include "db/AppError.h"
 #include "db/Query.h"
 #include "forms/MessageBoxes.h"
 #include "PeakMemory.h"
-#include "gen/FieldSetRoutines.h"
+#include "controls/FieldSetGrid.h"
+#include "fieldsets/FieldSetRoutines.h"
 
 #include <QApplication>
 #include <QDir>

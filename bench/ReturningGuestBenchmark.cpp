@@ -10,7 +10,7 @@
 #include "db/AppError.h"
 #include "db/Database.h"
 #include "db/Statement.h"
-#include "gen/SqlLiteral.h"
+#include "filter/SqlLiteral.h"
 #include "returning/ReturningGuestLookup.h"
 
 #include "WorkClock.h"

@@ -8,7 +8,7 @@
 #include "SqliteShell.h"
 #include "WorkClock.h"
 
-#include "data/Tdm1.h"
+#include "datamodule/Tdm1.h"
 #include "db/AppError.h"
 
 #include <QFileInfo>

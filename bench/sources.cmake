@@ -14,7 +14,7 @@ add_library(selvanegen STATIC
 # its headers are included by bare name, apart from the program's own src/gen
 target_include_directories(selvanegen PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/gen)
 target_compile_options(selvanegen PRIVATE -Wall -Wextra)
-target_link_libraries(selvanegen PUBLIC selvanecore)
+target_link_libraries(selvanegen PUBLIC selvane_core)
 add_executable(selvane-gen gen/main.cpp)
 target_link_libraries(selvane-gen PRIVATE selvanegen)
 
@@ -37,7 +37,7 @@ add_executable(selvane-bench
   WorkerProcess.cpp
 )
 target_compile_options(selvane-bench PRIVATE -Wall -Wextra)
-target_link_libraries(selvane-bench PRIVATE selvanegen)
+target_link_libraries(selvane-bench PRIVATE selvanegen selvane_gui)
 
 # selvane-printbench: the grid print preview of the guest list beside the sqlite3 shell (run by hand).
 add_executable(selvane-printbench
@@ -48,7 +48,7 @@ add_executable(selvane-printbench
   WorkClock.cpp
 )
 target_compile_options(selvane-printbench PRIVATE -Wall -Wextra)
-target_link_libraries(selvane-printbench PRIVATE selvanegen)
+target_link_libraries(selvane-printbench PRIVATE selvanegen selvane_gui)
 
 # selvane-bench: a filter change on the guest list beside the sqlite3 shell.
 target_sources(selvane-bench PRIVATE FilterChangeBenchmark.cpp)
@@ -59,4 +59,4 @@ target_sources(selvane-bench PRIVATE TitleSortBenchmark.cpp)
 # selvane-gridbench: the real guest list's grid on a register beside the sqlite3 shell.
 add_executable(selvane-gridbench GridBenchMain.cpp GuestGridSession.cpp PeakMemory.cpp SqliteShell.cpp WorkClock.cpp)
 target_compile_options(selvane-gridbench PRIVATE -Wall -Wextra)
-target_link_libraries(selvane-gridbench PRIVATE selvanegen Qt6::Test)
+target_link_libraries(selvane-gridbench PRIVATE selvanegen selvane_gui Qt6::Test)

@@ -2,7 +2,7 @@
 // any letter case and with nothing after it, selects the unattended export.
 #include "TestSupport.h"
 
-#include "app/CommandLine.h"
+#include "commandline/CommandLine.h"
 
 #include <QtTest>
 

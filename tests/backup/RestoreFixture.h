@@ -2,7 +2,7 @@
 // A register with stays, a day's copy of it taken before some of those stays were erased and
 // others added, so that a restore of the copy must erase those stays again.
 #include "backup/BackupFolder.h"
-#include "data/Tdm1.h"
+#include "datamodule/Tdm1.h"
 #include "db/Database.h"
 #include "privacy/StayErasure.h"
 

@@ -1,7 +1,7 @@
 #include "backup/BackupFolder.h"
 #include "backup/BackupRestore.h"
 #include "backup/BackupRestoreDialog.h"
-#include "data/Tdm1.h"
+#include "datamodule/Tdm1.h"
 #include "db/AppError.h"
 #include "db/Database.h"
 #include "db/ErrorSink.h"

@@ -2,7 +2,7 @@
 #include "backup/BackupProgress.h"
 #include "backup/DailyBackup.h"
 #include "backup/RegisterCopier.h"
-#include "data/Tdm1.h"
+#include "datamodule/Tdm1.h"
 #include "db/AppError.h"
 #include "db/Database.h"
 #include "db/ErrorSink.h"

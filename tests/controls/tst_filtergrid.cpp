@@ -9,7 +9,7 @@
 #include "db/ErrorSink.h"
 #include "db/Field.h"
 #include "db/Query.h"
-#include "gen/GridFilter.h"
+#include "filter/GridFilter.h"
 
 #include <QLineEdit>
 #include <QScopeGuard>

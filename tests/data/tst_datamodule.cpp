@@ -1,11 +1,11 @@
 #include "TestSupport.h"
-#include "data/Tdm1.h"
+#include "datamodule/Tdm1.h"
 #include "db/AppError.h"
 #include "db/BooleanWords.h"
 #include "db/Database.h"
 #include "db/ErrorSink.h"
 
-#include "gen/TransientMessage.h"
+#include "notice/TransientMessage.h"
 
 #include <QFile>
 #include <memory>

@@ -2,13 +2,13 @@
 // spreadsheet runs as formulas, files only their owner reads, and nothing left behind by a
 // failed or stopped export.
 #include "TestSupport.h"
-#include "data/GridReportLayout.h"
-#include "data/GridReportTable.h"
-#include "data/GridWorkProgress.h"
-#include "data/TableExportCsv.h"
-#include "data/TableExportFile.h"
-#include "data/TableExportPdf.h"
-#include "data/TableExportXlsx.h"
+#include "printing/GridReportLayout.h"
+#include "report/GridReportTable.h"
+#include "report/GridWorkProgress.h"
+#include "report/TableExportCsv.h"
+#include "report/TableExportFile.h"
+#include "printing/TableExportPdf.h"
+#include "report/TableExportXlsx.h"
 #include "db/AppError.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "DbFixture.h"
 #include "db/AppError.h"
-#include "db/EditorBinding.h"
+#include "controls/EditorBinding.h"
 #include "db/Field.h"
 #include "db/Query.h"
 

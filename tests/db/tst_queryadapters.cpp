@@ -1,5 +1,5 @@
 #include "DbFixture.h"
-#include "db/EditorBinding.h"
+#include "controls/EditorBinding.h"
 #include "db/Query.h"
 #include "db/QueryTableModel.h"
 

@@ -3,7 +3,7 @@
 #include "DbFixture.h"
 #include "controls/DbLookupComboBox.h"
 #include "db/Query.h"
-#include "gen/TVrnFiltreMetniCozucu2.h"
+#include "filter/TVrnFiltreMetniCozucu2.h"
 #include "privacy/PersonSearch.h"
 
 #include <QApplication>

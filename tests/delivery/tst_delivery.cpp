@@ -5,22 +5,22 @@
 
 #include "app/Tmainform.h"
 #include "controls/FilterGrid.h"
-#include "data/Tdm1.h"
+#include "datamodule/Tdm1.h"
 #include "db/Database.h"
 #include "db/ErrorSink.h"
-#include "delivery/DeliveryGaps.h"
-#include "delivery/DeliveryLedgerSchema.h"
+#include "ledger/DeliveryGaps.h"
+#include "ledger/DeliveryLedgerSchema.h"
 #include "delivery/MissedDayCatchUp.h"
 #include "delivery/DeliveryWarningBar.h"
 #include "delivery/ExportOutcome.h"
-#include "delivery/NotificationFileCheck.h"
+#include "ledger/NotificationFileCheck.h"
 #include "delivery/NotificationHistoryWindow.h"
-#include "delivery/NotificationLedger.h"
+#include "ledger/NotificationLedger.h"
 #include "delivery/UnattendedExport.h"
 #include "forms/MessageBoxes.h"
 #include "forms/TFrameMisafirler.h"
 #include "forms/TFrameTesisler.h"
-#include "gen/TransientMessage.h"
+#include "notice/TransientMessage.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "controls/IconList.h"
 #include "controls/TVrnHeaderPanel.h"
-#include "data/Tdm1.h"
+#include "datamodule/Tdm1.h"
 #include "db/ErrorSink.h"
 #include "forms/MessageBoxes.h"
 #include "forms/TFormAyar.h"

@@ -1,5 +1,5 @@
 #include "db/Database.h"
-#include "db/EditorBinding.h"
+#include "controls/EditorBinding.h"
 #include "db/Query.h"
 #include "forms/MessageBoxes.h"
 #include "forms/TMyformbase.h"

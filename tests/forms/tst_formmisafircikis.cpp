@@ -1,9 +1,9 @@
 #include "controls/FilterGrid.h"
 #include "controls/FilterHeader.h"
-#include "data/Tdm1.h"
+#include "datamodule/Tdm1.h"
 #include "db/ErrorSink.h"
 #include "forms/TFormMisafirCikis.h"
-#include "gen/TransientMessage.h"
+#include "notice/TransientMessage.h"
 
 #include "TestSupport.h"
 

@@ -1,13 +1,13 @@
 #include "controls/FilterGrid.h"
 #include "controls/TVrnHeaderPanel.h"
-#include "data/Tdm1.h"
+#include "datamodule/Tdm1.h"
 #include "db/AppError.h"
 #include "db/ErrorSink.h"
 #include "forms/MessageBoxes.h"
 #include "forms/TFormAyar.h"
 #include "forms/TFormXmlKaydet.h"
 #include "delivery/ExportOutcome.h"
-#include "gen/TransientMessage.h"
+#include "notice/TransientMessage.h"
 
 #include "TestSupport.h"
 

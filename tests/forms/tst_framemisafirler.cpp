@@ -1,9 +1,9 @@
 #include "TestSupport.h"
 #include "controls/FilterGrid.h"
-#include "data/Tdm1.h"
+#include "datamodule/Tdm1.h"
 #include "db/AppError.h"
 #include "forms/TFrameMisafirler.h"
-#include "gen/TransientMessage.h"
+#include "notice/TransientMessage.h"
 
 #include <QRadioButton>
 #include <QSignalSpy>

@@ -1,5 +1,5 @@
 #include "controls/DbGrid.h"
-#include "data/Tdm1.h"
+#include "datamodule/Tdm1.h"
 #include "db/ErrorSink.h"
 #include "db/Field.h"
 #include "forms/DbNavigator.h"

@@ -1,8 +1,8 @@
 #include "app/Startup.h"
 #include "controls/DbLookupComboBox.h"
-#include "data/Tdm1.h"
+#include "datamodule/Tdm1.h"
 #include "db/AppError.h"
-#include "db/EditorBinding.h"
+#include "controls/EditorBinding.h"
 #include "db/ErrorSink.h"
 #include "db/Field.h"
 #include "db/Query.h"
@@ -10,8 +10,8 @@
 #include "forms/MessageBoxes.h"
 #include "forms/TFormMisafirEdit.h"
 #include "forms/TFrameMisafirEdit.h"
-#include "gen/TKimlikRowValidate.h"
-#include "gen/TransientMessage.h"
+#include "identity/TKimlikRowValidate.h"
+#include "notice/TransientMessage.h"
 
 #include "TestSupport.h"
 

@@ -8,7 +8,7 @@
 #include "controls/FilterGrid.h"
 #include "controls/FilterHeader.h"
 #include "controls/NullableDateEdit.h"
-#include "data/Tdm1.h"
+#include "datamodule/Tdm1.h"
 #include "db/ErrorSink.h"
 #include "db/Statement.h"
 #include "forms/DbNavigator.h"
@@ -18,7 +18,7 @@
 #include "forms/TFrameMisafirEdit.h"
 #include "forms/TFrameMisafirler.h"
 #include "forms/TFrameTesisler.h"
-#include "gen/TransientMessage.h"
+#include "notice/TransientMessage.h"
 
 #include <QAbstractItemView>
 #include <QLabel>

@@ -4,7 +4,7 @@
 #include "TestSupport.h"
 #include "app/Tmainform.h"
 #include "controls/DbGrid.h"
-#include "data/Tdm1.h"
+#include "datamodule/Tdm1.h"
 #include "db/ErrorSink.h"
 #include "forms/DbNavigator.h"
 #include "forms/MessageBoxes.h"

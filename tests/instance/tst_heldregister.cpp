@@ -3,7 +3,7 @@
 #include "TestSupport.h"
 #include "app/Startup.h"
 #include "app/Tmainform.h"
-#include "data/Tdm1.h"
+#include "datamodule/Tdm1.h"
 #include "db/ErrorSink.h"
 #include "forms/MessageBoxes.h"
 

@@ -5,6 +5,7 @@
 #include "instance/InstanceClient.h"
 #include "instance/InstanceName.h"
 #include "instance/InstanceServer.h"
+#include "instance/MainWindowRaise.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -218,7 +219,7 @@ void TestInstanceServer::raiseBringsWindowForward()
     QDialog dialog(&window);
     if (dialogOpen)
         dialog.open();
-    server.startServing(&window, [](const InstanceServer::TraceSink &) { return 0; });
+    MainWindowRaise::serve(server, &window, [](const InstanceServer::TraceSink &) { return 0; });
 
     QSignalSpy served(&server, &InstanceServer::raiseServed);
     std::future<bool> answer = requestRaise(name);
@@ -257,7 +258,7 @@ void TestInstanceServer::exportPassesTraceAndStatus()
     QCOMPARE(server.claim(&error), InstanceServer::Claim::Listening);
     QWidget window;
     int runs = 0;
-    server.startServing(&window, [&](const InstanceServer::TraceSink &trace) {
+    MainWindowRaise::serve(server, &window, [&](const InstanceServer::TraceSink &trace) {
         ++runs;
         for (const QString &line : lines)
             trace(line);
@@ -286,7 +287,7 @@ void TestInstanceServer::exportWaitsUntilProgramIsServing()
     QVERIFY(!waitServing(future, 500));
 
     QWidget window;
-    server.startServing(&window, [](const InstanceServer::TraceSink &trace) {
+    MainWindowRaise::serve(server, &window, [](const InstanceServer::TraceSink &trace) {
         trace(u"Selvane: hazır"_s);
         return 0;
     });
@@ -310,7 +311,7 @@ void TestInstanceServer::exportRunsInsideOpenModalDialog()
     auto *editor = new QLineEdit(&dialog);
     (new QVBoxLayout(&dialog))->addWidget(editor);
     bool dialogOpenDuringExport = false;
-    server.startServing(&window, [&](const InstanceServer::TraceSink &) {
+    MainWindowRaise::serve(server, &window, [&](const InstanceServer::TraceSink &) {
         dialogOpenDuringExport = dialog.isVisible() && QApplication::activeModalWidget() == &dialog;
         return 0;
     });
@@ -346,7 +347,7 @@ void TestInstanceServer::exportsRunOneAfterAnother()
     int running = 0;
     int mostAtOnce = 0;
     int runs = 0;
-    server.startServing(&window, [&](const InstanceServer::TraceSink &trace) {
+    MainWindowRaise::serve(server, &window, [&](const InstanceServer::TraceSink &trace) {
         mostAtOnce = std::max(mostAtOnce, ++running);
         const int run = ++runs;
         QTest::qWait(300); // a transient message keeps the event loop going meanwhile
@@ -378,7 +379,7 @@ void TestInstanceServer::clientDisappearingDoesNotStopExport()
     QString error;
     QCOMPARE(server.claim(&error), InstanceServer::Claim::Listening);
     QWidget window;
-    server.startServing(&window, [&](const InstanceServer::TraceSink &trace) {
+    MainWindowRaise::serve(server, &window, [&](const InstanceServer::TraceSink &trace) {
         QTest::qWait(300);
         trace(u"Selvane: kimse dinlemiyor"_s);
         return 0;

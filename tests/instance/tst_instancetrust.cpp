@@ -6,6 +6,7 @@
 #include "instance/InstanceName.h"
 #include "instance/InstanceProtocol.h"
 #include "instance/InstanceServer.h"
+#include "instance/MainWindowRaise.h"
 #include "instance/RuntimeFolder.h"
 
 #include <QFile>
@@ -272,7 +273,7 @@ void TestInstanceTrust::claimTakesTheNameFromAnotherAccount()
     QCOMPARE(server.claim(&error), InstanceServer::Claim::Listening);
     QCOMPARE(server.notices(), QStringList{InstanceClient::foreignProgramText(nobody->user)});
     QWidget window;
-    server.startServing(&window, [](const InstanceServer::TraceSink &) { return 0; });
+    MainWindowRaise::serve(server, &window, [](const InstanceServer::TraceSink &) { return 0; });
     QSignalSpy served(&server, &InstanceServer::raiseServed);
     std::future<bool> raised = std::async(std::launch::async, [path] {
         InstanceClient client(path);
@@ -310,7 +311,7 @@ void TestInstanceTrust::serverDropsClientOfAnotherAccount()
     QVERIFY(setMode(path, 0777)); // the socket file lets it connect: only the account check is left
     int exports = 0;
     QWidget window;
-    server.startServing(&window, [&](const InstanceServer::TraceSink &) { return ++exports, 0; });
+    MainWindowRaise::serve(server, &window, [&](const InstanceServer::TraceSink &) { return ++exports, 0; });
     QSignalSpy raised(&server, &InstanceServer::raiseServed);
 
     const pid_t client = anotheraccount::startForeignClient(*nobody, path, request);
@@ -402,7 +403,7 @@ void TestInstanceTrust::oversizeRequestClosesTheConnection()
     QString error;
     QCOMPARE(server.claim(&error), InstanceServer::Claim::Listening);
     QWidget window;
-    server.startServing(&window, [](const InstanceServer::TraceSink &) { return 0; });
+    MainWindowRaise::serve(server, &window, [](const InstanceServer::TraceSink &) { return 0; });
 
     std::future<Flood> future = flood(path, size, endLine);
     QVERIFY(waitServing(future));

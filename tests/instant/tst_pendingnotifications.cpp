@@ -3,11 +3,11 @@
 // windows.
 #include "TestSupport.h"
 
-#include "data/Tdm1.h"
+#include "datamodule/Tdm1.h"
 #include "db/Database.h"
 #include "delivery/DeliveryRun.h"
-#include "delivery/NotificationLedger.h"
-#include "gen/TransientMessage.h"
+#include "ledger/NotificationLedger.h"
+#include "notice/TransientMessage.h"
 #include "instant/AuditReport.h"
 #include "instant/InstantNightlyCheck.h"
 #include "instant/InstantNotice.h"

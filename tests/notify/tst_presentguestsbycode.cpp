@@ -7,11 +7,11 @@
 
 #include "SampleDataGenerator.h"
 
-#include "data/Tdm1.h"
+#include "datamodule/Tdm1.h"
 #include "db/Database.h"
 #include "delivery/ExportOutcome.h"
 #include "forms/MessageBoxes.h"
-#include "gen/TransientMessage.h"
+#include "notice/TransientMessage.h"
 #include "notify/PresentGuestsByCode.h"
 #include "notify/PresentGuestsPerCode.h"
 #include "notify/XmlKaydet.h"

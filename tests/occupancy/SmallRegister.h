@@ -14,7 +14,7 @@
 //
 // TC: 4 arrivals, 10 nights; DEU: 2 arrivals, 4 nights; GBR: 1 arrival, 11 nights.
 // Occupied room-nights: 101 → 5, 102 → 7, 103 → 11: 23 of 3 rooms × 30 nights.
-#include "data/Tdm1.h"
+#include "datamodule/Tdm1.h"
 #include "db/Database.h"
 #include "privacy/StayErasure.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // A register in a fresh working directory with one facility and one room, and guests whose every
 // identity value is distinctive, so that a search of the file's bytes finds exactly them.
-#include "data/Tdm1.h"
+#include "datamodule/Tdm1.h"
 #include "db/Database.h"
 #include "db/ErrorSink.h"
 

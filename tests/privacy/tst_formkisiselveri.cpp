@@ -3,10 +3,10 @@
 #include "controls/DbLookupComboBox.h"
 #include "controls/FilterGrid.h"
 #include "controls/NullableDateEdit.h"
-#include "data/GridPrintPreviewDialog.h"
-#include "data/GridPrinter.h"
+#include "printing/GridPrintPreviewDialog.h"
+#include "printing/GridPrinter.h"
 #include "forms/MessageBoxes.h"
-#include "gen/TransientMessage.h"
+#include "notice/TransientMessage.h"
 #include "privacy/TFormKisiselVeriSorgusu.h"
 
 #include <QLabel>

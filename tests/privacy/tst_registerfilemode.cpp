@@ -1,6 +1,6 @@
 #include "PrivacyFixture.h"
 
-#include "privacy/RegisterFileMode.h"
+#include "registerfile/RegisterFileMode.h"
 
 #include <QDir>
 #include <QtTest>

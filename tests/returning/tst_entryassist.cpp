@@ -3,7 +3,7 @@
 // offered on save and the question about a person present twice. Saves go through the guest
 // list's own save check.
 #include "controls/DbLookupComboBox.h"
-#include "data/Tdm1.h"
+#include "datamodule/Tdm1.h"
 #include "db/Database.h"
 #include "db/ErrorSink.h"
 #include "db/Field.h"
@@ -13,7 +13,7 @@
 #include "forms/TFormMisafirEdit.h"
 #include "forms/TFrameMisafirEdit.h"
 #include "forms/TFrameMisafirler.h"
-#include "gen/TransientMessage.h"
+#include "notice/TransientMessage.h"
 #include "mrz/TFormMrzOku.h"
 #include "returning/ReturningGuestBar.h"
 

@@ -1,7 +1,7 @@
-#include "data/Tdm1.h"
+#include "datamodule/Tdm1.h"
 #include "db/Database.h"
 #include "db/Statement.h"
-#include "returning/PresentTwiceCheck.h"
+#include "presence/PresentTwiceCheck.h"
 #include "returning/ReturningGuestLookup.h"
 
 #include "TestSupport.h"

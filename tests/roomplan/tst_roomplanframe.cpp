@@ -6,7 +6,7 @@
 #include "db/Query.h"
 #include "forms/TFormMisafirEdit.h"
 #include "forms/TFrameMisafirler.h"
-#include "gen/TransientMessage.h"
+#include "notice/TransientMessage.h"
 #include "roomplan/RoomPlanFrame.h"
 #include "roomplan/RoomPlanModel.h"
 #include "roomplan/RoomPlanPrinter.h"

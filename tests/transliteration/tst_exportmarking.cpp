@@ -1,12 +1,12 @@
 // Rows stored before the save check refused such characters: the export window marks them like
 // incomplete rows, while the file still carries them with "?".
-#include "data/Tdm1.h"
+#include "datamodule/Tdm1.h"
 #include "db/Database.h"
 #include "db/ErrorSink.h"
 #include "forms/MessageBoxes.h"
 #include "forms/TFormAyar.h"
 #include "forms/TFormXmlKaydet.h"
-#include "gen/TransientMessage.h"
+#include "notice/TransientMessage.h"
 
 #include "TestSupport.h"
 

@@ -1,0 +1,13 @@
+list(APPEND SELVANE_CORE_SOURCES
+  backup/AfterRestore.cpp
+  backup/BackupFolder.cpp
+  backup/BackupRestore.cpp
+  backup/BackupRetention.cpp
+  backup/DailyBackup.cpp
+  backup/ExclusiveFileOps.cpp
+  backup/ProgramRestart.cpp
+  backup/RegisterCopier.cpp
+  backup/RestoreLoss.cpp
+  backup/RestoreRecord.cpp
+  backup/UnfinishedRestore.cpp
+)

@@ -1,0 +1,10 @@
+list(APPEND SELVANE_CORE_SOURCES
+  data/CreationScript.cpp
+  data/ListStatements.cpp
+  data/RegisterModule.cpp
+  data/StartupVacuum.cpp
+  data/TableLinks.cpp
+)
+list(APPEND SELVANE_CORE_RESOURCES
+  data/data.qrc
+)

@@ -1,0 +1,21 @@
+list(APPEND SELVANE_CORE_SOURCES
+  db/AppError.cpp
+  db/BooleanWords.cpp
+  db/Database.cpp
+  db/DisplayFormat.cpp
+  db/EngineMessageTranslation.cpp
+  db/ErrorSink.cpp
+  db/Field.cpp
+  db/FieldType.cpp
+  db/LanguageCollation.cpp
+  db/LetterCaseFolding.cpp
+  db/LikePattern.cpp
+  db/Query.cpp
+  db/QueryTableModel.cpp
+  db/RepeatedTextPool.cpp
+  db/SelectClauses.cpp
+  db/SortKeyColumn.cpp
+  db/Statement.cpp
+  db/StoredValue.cpp
+  db/TurkishLike.cpp
+)

@@ -1,0 +1,40 @@
+#include "delivery/UnattendedExport.h"
+
+#include "data/RegisterModule.h"
+#include "db/AppError.h"
+#include "db/Database.h"
+#include "delivery/DeliveryRun.h"
+#include "delivery/MissedDayCatchUp.h"
+#include "notice/TransientMessage.h"
+#include "instant/InstantNightlyCheck.h"
+
+#include <QDateTime>
+
+int runUnattendedExport(QChar source, const std::function<void(const QString &line)> &trace)
+{
+    // The messages of the run reach the trace wherever the run happens; on screen they show as
+    // usual.
+    const ScopedMesajGosterTraceSink messagesToTrace(trace);
+    const QDateTime now = QDateTime::currentDateTime();
+    // The nights this desk missed come first, so that the official client receives the days in
+    // their order.
+    MissedDayCatchUp::Result caughtUp;
+    if (RegisterModule::current() && RegisterModule::current()->dbMain()->isOpen())
+        caughtUp = MissedDayCatchUp::run(*RegisterModule::current()->dbMain(), now.date(), source, trace);
+    ExportOutcome outcome;
+    try {
+        outcome = DeliveryRun::run(now, source);
+    } catch (const std::exception &error) {
+        const auto *appError = dynamic_cast<const AppError *>(&error);
+        outcome.ran = false;
+        outcome.failure = appError ? appError->message() : QString::fromUtf8(error.what());
+        trace(QStringLiteral("Selvane: %1").arg(outcome.failure));
+    }
+    trace(outcome.summaryLine());
+    // Guests still in no file after the run keep the run from ending as all delivered.
+    const int status = InstantNightlyCheck::finish(RegisterModule::current() ? RegisterModule::current()->dbMain() : nullptr, outcome.exitStatus(),
+                                                   QDateTime::currentDateTime(), trace);
+    if (status == ExportOutcome::kAllDelivered && !caughtUp.allDelivered())
+        return ExportOutcome::kPartlyDelivered;
+    return status;
+}

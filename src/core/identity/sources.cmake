@@ -1,0 +1,5 @@
+list(APPEND SELVANE_CORE_SOURCES
+  identity/EKimlikRowHata.cpp
+  identity/KimlikNo.cpp
+  identity/TKimlikRowValidate.cpp
+)

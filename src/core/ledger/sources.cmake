@@ -1,0 +1,6 @@
+list(APPEND SELVANE_CORE_SOURCES
+  ledger/DeliveryGaps.cpp
+  ledger/DeliveryLedgerSchema.cpp
+  ledger/NotificationFileCheck.cpp
+  ledger/NotificationLedger.cpp
+)

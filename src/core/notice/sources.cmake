@@ -1,0 +1,4 @@
+list(APPEND SELVANE_CORE_SOURCES
+  notice/OperatorQuestions.cpp
+  notice/TransientMessage.cpp
+)

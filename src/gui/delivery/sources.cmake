@@ -1,0 +1,4 @@
+list(APPEND SELVANE_GUI_SOURCES
+  delivery/DeliveryWarningBar.cpp
+  delivery/NotificationHistoryWindow.cpp
+)

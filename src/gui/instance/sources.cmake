@@ -1,0 +1,3 @@
+list(APPEND SELVANE_GUI_SOURCES
+  instance/MainWindowRaise.cpp
+)

@@ -1,0 +1,5 @@
+list(APPEND SELVANE_GUI_SOURCES
+  instant/AuditReportWindow.cpp
+  instant/GuestNotificationView.cpp
+  instant/InstantSettingsFields.cpp
+)

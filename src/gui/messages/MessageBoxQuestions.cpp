@@ -1,0 +1,29 @@
+#include "messages/MessageBoxQuestions.h"
+
+#include "forms/MessageBoxes.h"
+
+#include <QWidget>
+
+namespace {
+
+QWidget *windowOf(QObject *context)
+{
+    return qobject_cast<QWidget *>(context);
+}
+
+} // namespace
+
+bool MessageBoxQuestions::confirm(QObject *context, const QString &text, Agree agree)
+{
+    return MessageBoxes::confirm(windowOf(context), text, agree == Agree::Yes ? QMessageBox::Yes : QMessageBox::Ok);
+}
+
+void MessageBoxQuestions::inform(QObject *context, const QString &text)
+{
+    MessageBoxes::showInformation(windowOf(context), text);
+}
+
+void MessageBoxQuestions::warn(QObject *context, const QString &text)
+{
+    MessageBoxes::showWarning(windowOf(context), text);
+}

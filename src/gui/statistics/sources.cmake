@@ -1,0 +1,5 @@
+list(APPEND SELVANE_GUI_SOURCES
+  statistics/StatisticsCharts.cpp
+  statistics/StatisticsReport.cpp
+  statistics/StatisticsWindow.cpp
+)

@@ -1,6 +1,0 @@
-list(APPEND SELVANE_SOURCES
-  transliteration/Latin5Charset.cpp
-  transliteration/LatinTransliterator.cpp
-  transliteration/UnwritableCharacters.cpp
-  transliteration/TransliterationOffer.cpp
-)
