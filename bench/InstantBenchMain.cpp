@@ -12,8 +12,8 @@
 #include "ledger/NotificationLedger.h"
 #include "notice/TransientMessage.h"
 #include "instant/InstantDeliveryRun.h"
-#include "instant/InstantSettings.h"
-#include "instant/PendingNotifications.h"
+#include "pending/InstantSettings.h"
+#include "pending/PendingNotifications.h"
 #include "notify/PresentGuestsByCode.h"
 
 #include <QApplication>

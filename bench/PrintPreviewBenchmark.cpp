@@ -12,7 +12,7 @@
 #include "datamodule/Tdm1.h"
 #include "db/AppError.h"
 #include "db/Query.h"
-#include "forms/MessageBoxes.h"
+#include "messages/MessageBoxes.h"
 #include "PeakMemory.h"
 #include "controls/FieldSetGrid.h"
 #include "fieldsets/FieldSetRoutines.h"

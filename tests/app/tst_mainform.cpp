@@ -3,7 +3,7 @@
 #include "app/Tmainform.h"
 #include "controls/FilterGrid.h"
 #include "datamodule/Tdm1.h"
-#include "forms/MessageBoxes.h"
+#include "messages/MessageBoxes.h"
 #include "forms/TFormAyar.h"
 #include "forms/TFormMisafirCikis.h"
 #include "forms/TFormMisafirEdit.h"

@@ -5,7 +5,7 @@
 #include "db/AppError.h"
 #include "db/Database.h"
 #include "db/ErrorSink.h"
-#include "forms/MessageBoxes.h"
+#include "messages/MessageBoxes.h"
 
 #include "TestSupport.h"
 

@@ -13,7 +13,7 @@
 #include "db/AppError.h"
 #include "db/ErrorSink.h"
 #include "db/Query.h"
-#include "forms/MessageBoxes.h"
+#include "messages/MessageBoxes.h"
 #include "controls/FieldSetGrid.h"
 #include "fieldsets/FieldSetRoutines.h"
 

@@ -3,8 +3,8 @@
 #include "db/ErrorSink.h"
 #include "db/Field.h"
 #include "db/Query.h"
-#include "forms/DbNavigator.h"
-#include "forms/MessageBoxes.h"
+#include "controls/DbNavigator.h"
+#include "messages/MessageBoxes.h"
 
 #include "TestSupport.h"
 

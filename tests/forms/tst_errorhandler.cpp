@@ -1,7 +1,7 @@
 #include "app/SelvaneApplication.h"
 #include "db/AppError.h"
 #include "db/ErrorSink.h"
-#include "forms/MessageBoxes.h"
+#include "messages/MessageBoxes.h"
 
 #include "TestSupport.h"
 

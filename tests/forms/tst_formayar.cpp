@@ -2,7 +2,7 @@
 #include "controls/TVrnHeaderPanel.h"
 #include "datamodule/Tdm1.h"
 #include "db/ErrorSink.h"
-#include "forms/MessageBoxes.h"
+#include "messages/MessageBoxes.h"
 #include "forms/TFormAyar.h"
 
 #include "FakeScheduler.h"

@@ -1,8 +1,8 @@
 #include "db/Database.h"
 #include "controls/EditorBinding.h"
 #include "db/Query.h"
-#include "forms/MessageBoxes.h"
-#include "forms/TMyformbase.h"
+#include "messages/MessageBoxes.h"
+#include "windowbase/TMyformbase.h"
 
 #include "TestSupport.h"
 

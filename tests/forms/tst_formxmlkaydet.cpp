@@ -3,10 +3,10 @@
 #include "datamodule/Tdm1.h"
 #include "db/AppError.h"
 #include "db/ErrorSink.h"
-#include "forms/MessageBoxes.h"
+#include "messages/MessageBoxes.h"
 #include "forms/TFormAyar.h"
 #include "forms/TFormXmlKaydet.h"
-#include "delivery/ExportOutcome.h"
+#include "notify/ExportOutcome.h"
 #include "notice/TransientMessage.h"
 
 #include "TestSupport.h"

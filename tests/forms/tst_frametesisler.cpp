@@ -2,8 +2,8 @@
 #include "datamodule/Tdm1.h"
 #include "db/ErrorSink.h"
 #include "db/Field.h"
-#include "forms/DbNavigator.h"
-#include "forms/MessageBoxes.h"
+#include "controls/DbNavigator.h"
+#include "messages/MessageBoxes.h"
 #include "forms/TFrameTesisler.h"
 
 #include "TestSupport.h"

@@ -6,8 +6,8 @@
 #include "controls/DbGrid.h"
 #include "datamodule/Tdm1.h"
 #include "db/ErrorSink.h"
-#include "forms/DbNavigator.h"
-#include "forms/MessageBoxes.h"
+#include "controls/DbNavigator.h"
+#include "messages/MessageBoxes.h"
 #include "forms/TFrameMisafirler.h"
 #include "forms/TFrameTesisler.h"
 

@@ -1,7 +1,7 @@
 // A message too long for the screen (the export's summary of forty facilities) scrolls inside a
 // box that fits the screen, with the buttons of the standard box.
-#include "forms/MessageBoxes.h"
-#include "forms/ScrollingMessageDialog.h"
+#include "messages/MessageBoxes.h"
+#include "messages/ScrollingMessageDialog.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -5,7 +5,7 @@
 #include "app/Tmainform.h"
 #include "datamodule/Tdm1.h"
 #include "db/ErrorSink.h"
-#include "forms/MessageBoxes.h"
+#include "messages/MessageBoxes.h"
 
 #include <QTabWidget>
 #include <QtTest>

@@ -17,8 +17,8 @@
 #include "db/ErrorSink.h"
 #include "delivery/DeliveryWarningBar.h"
 #include "delivery/NotificationHistoryWindow.h"
-#include "forms/DbNavigator.h"
-#include "forms/MessageBoxes.h"
+#include "controls/DbNavigator.h"
+#include "messages/MessageBoxes.h"
 #include "forms/TFormAyar.h"
 #include "forms/TFormMisafirCikis.h"
 #include "forms/TFormMisafirEdit.h"
@@ -29,7 +29,7 @@
 #include "instant/GuestNotificationView.h"
 #include "instant/AuditReportWindow.h"
 #include "instant/InstantNotifier.h"
-#include "instant/RegisterMoment.h"
+#include "pending/RegisterMoment.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -9,14 +9,14 @@
 #include "ledger/NotificationLedger.h"
 #include "notice/TransientMessage.h"
 #include "instant/AuditReport.h"
-#include "instant/InstantNightlyCheck.h"
+#include "pending/InstantNightlyCheck.h"
 #include "instant/InstantNotice.h"
-#include "instant/InstantSchema.h"
-#include "instant/InstantSettings.h"
-#include "instant/LateGuests.h"
-#include "instant/PendingNotifications.h"
-#include "instant/ProgramSessions.h"
-#include "instant/RegisterMoment.h"
+#include "pending/InstantSchema.h"
+#include "pending/InstantSettings.h"
+#include "pending/LateGuests.h"
+#include "pending/PendingNotifications.h"
+#include "pending/ProgramSessions.h"
+#include "pending/RegisterMoment.h"
 
 #include <QDir>
 #include <QFile>

@@ -9,8 +9,8 @@
 
 #include "datamodule/Tdm1.h"
 #include "db/Database.h"
-#include "delivery/ExportOutcome.h"
-#include "forms/MessageBoxes.h"
+#include "notify/ExportOutcome.h"
+#include "messages/MessageBoxes.h"
 #include "notice/TransientMessage.h"
 #include "notify/PresentGuestsByCode.h"
 #include "notify/PresentGuestsPerCode.h"

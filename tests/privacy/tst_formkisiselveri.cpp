@@ -5,7 +5,7 @@
 #include "controls/NullableDateEdit.h"
 #include "printing/GridPrintPreviewDialog.h"
 #include "printing/GridPrinter.h"
-#include "forms/MessageBoxes.h"
+#include "messages/MessageBoxes.h"
 #include "notice/TransientMessage.h"
 #include "privacy/TFormKisiselVeriSorgusu.h"
 

@@ -1,6 +1,6 @@
 #include "PrivacyFixture.h"
 
-#include "forms/MessageBoxes.h"
+#include "messages/MessageBoxes.h"
 #include "privacy/ErasureBackup.h"
 #include "privacy/KeepingPeriod.h"
 

@@ -2,7 +2,7 @@
 // changed by keys, its files (PDF, XLSX, CSV, PNG) and the charts' bars.
 #include "../occupancy/SmallRegister.h"
 
-#include "forms/MessageBoxes.h"
+#include "messages/MessageBoxes.h"
 #include "statistics/StatisticsCharts.h"
 #include "statistics/StatisticsWindow.h"
 

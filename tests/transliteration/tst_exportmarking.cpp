@@ -3,7 +3,7 @@
 #include "datamodule/Tdm1.h"
 #include "db/Database.h"
 #include "db/ErrorSink.h"
-#include "forms/MessageBoxes.h"
+#include "messages/MessageBoxes.h"
 #include "forms/TFormAyar.h"
 #include "forms/TFormXmlKaydet.h"
 #include "notice/TransientMessage.h"

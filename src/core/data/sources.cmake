@@ -1,7 +1,7 @@
 list(APPEND SELVANE_CORE_SOURCES
   data/CreationScript.cpp
   data/ListStatements.cpp
-  data/RegisterModule.cpp
+  data/ProcessRegister.cpp
   data/StartupVacuum.cpp
   data/TableLinks.cpp
 )

@@ -1,10 +1,10 @@
 #include "delivery/DeliveryRun.h"
 
-#include "data/RegisterModule.h"
+#include "data/ProcessRegister.h"
 #include "db/AppError.h"
 #include "ledger/NotificationLedger.h"
 #include "notice/TransientMessage.h"
-#include "instant/NotificationProof.h"
+#include "pending/NotificationProof.h"
 #include "notify/XmlKaydet.h"
 
 namespace {
@@ -19,9 +19,7 @@ QString messageOf(const std::exception &error)
 
 ExportOutcome DeliveryRun::run(const QDateTime &moment, QChar source, const QList<qint64> &onlyFacilities)
 {
-    if (!RegisterModule::current())
-        throw AppError(QStringLiteral("Database is not open"));
-    return run(*RegisterModule::current()->dbMain(), moment, source, onlyFacilities);
+    return run(ProcessRegister::database(), moment, source, onlyFacilities);
 }
 
 ExportOutcome DeliveryRun::run(Database &db, const QDateTime &moment, QChar source, const QList<qint64> &onlyFacilities)

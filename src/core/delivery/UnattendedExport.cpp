@@ -1,12 +1,12 @@
 #include "delivery/UnattendedExport.h"
 
-#include "data/RegisterModule.h"
+#include "data/ProcessRegister.h"
 #include "db/AppError.h"
 #include "db/Database.h"
 #include "delivery/DeliveryRun.h"
 #include "delivery/MissedDayCatchUp.h"
 #include "notice/TransientMessage.h"
-#include "instant/InstantNightlyCheck.h"
+#include "pending/InstantNightlyCheck.h"
 
 #include <QDateTime>
 
@@ -19,8 +19,9 @@ int runUnattendedExport(QChar source, const std::function<void(const QString &li
     // The nights this desk missed come first, so that the official client receives the days in
     // their order.
     MissedDayCatchUp::Result caughtUp;
-    if (RegisterModule::current() && RegisterModule::current()->dbMain()->isOpen())
-        caughtUp = MissedDayCatchUp::run(*RegisterModule::current()->dbMain(), now.date(), source, trace);
+    Database *const db = ProcessRegister::find();
+    if (db && db->isOpen())
+        caughtUp = MissedDayCatchUp::run(*db, now.date(), source, trace);
     ExportOutcome outcome;
     try {
         outcome = DeliveryRun::run(now, source);
@@ -32,7 +33,7 @@ int runUnattendedExport(QChar source, const std::function<void(const QString &li
     }
     trace(outcome.summaryLine());
     // Guests still in no file after the run keep the run from ending as all delivered.
-    const int status = InstantNightlyCheck::finish(RegisterModule::current() ? RegisterModule::current()->dbMain() : nullptr, outcome.exitStatus(),
+    const int status = InstantNightlyCheck::finish(db, outcome.exitStatus(),
                                                    QDateTime::currentDateTime(), trace);
     if (status == ExportOutcome::kAllDelivered && !caughtUp.allDelivered())
         return ExportOutcome::kPartlyDelivered;

@@ -1,8 +1,5 @@
 list(APPEND SELVANE_CORE_SOURCES
   delivery/DeliveryRun.cpp
-  delivery/ExportOutcome.cpp
-  delivery/FacilityDelivery.cpp
-  delivery/FacilityStartDay.cpp
   delivery/MissedDayCatchUp.cpp
   delivery/MissedDays.cpp
   delivery/RunLogFile.cpp

@@ -2,10 +2,10 @@
 
 #include "db/Database.h"
 #include "db/Statement.h"
-#include "instant/InstantSettings.h"
-#include "instant/LateGuests.h"
-#include "instant/ProgramSessions.h"
-#include "instant/RegisterMoment.h"
+#include "pending/InstantSettings.h"
+#include "pending/LateGuests.h"
+#include "pending/ProgramSessions.h"
+#include "pending/RegisterMoment.h"
 
 namespace {
 

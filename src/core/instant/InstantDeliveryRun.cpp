@@ -5,7 +5,7 @@
 #include "delivery/DeliveryRun.h"
 #include "ledger/NotificationLedger.h"
 #include "notice/TransientMessage.h"
-#include "instant/PendingNotifications.h"
+#include "pending/PendingNotifications.h"
 
 #include <QSet>
 

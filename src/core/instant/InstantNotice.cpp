@@ -1,8 +1,8 @@
 #include "instant/InstantNotice.h"
 
-#include "instant/InstantSettings.h"
-#include "instant/LateGuests.h"
-#include "instant/PendingNotifications.h"
+#include "pending/InstantSettings.h"
+#include "pending/LateGuests.h"
+#include "pending/PendingNotifications.h"
 
 #include <QStringList>
 

@@ -2,9 +2,9 @@
 
 #include "db/AppError.h"
 #include "db/Database.h"
-#include "instant/InstantSettings.h"
-#include "instant/PendingNotifications.h"
-#include "instant/ProgramSessions.h"
+#include "pending/InstantSettings.h"
+#include "pending/PendingNotifications.h"
+#include "pending/ProgramSessions.h"
 
 #include <QMetaObject>
 

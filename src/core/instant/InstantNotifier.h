@@ -1,6 +1,6 @@
 #pragma once
 #include "instant/InstantDeliveryRun.h"
-#include "instant/PendingNotifications.h"
+#include "pending/PendingNotifications.h"
 
 #include <QDateTime>
 #include <QObject>

@@ -2,7 +2,7 @@
 
 #include "db/Database.h"
 #include "db/Statement.h"
-#include "delivery/FacilityStartDay.h"
+#include "ledger/FacilityStartDay.h"
 
 #include <QStringList>
 

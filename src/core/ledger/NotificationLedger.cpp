@@ -1,7 +1,7 @@
 #include "ledger/NotificationLedger.h"
 
 #include "db/Database.h"
-#include "delivery/ExportOutcome.h"
+#include "notify/ExportOutcome.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "notify/XmlKaydet.h"
 
-#include "data/RegisterModule.h"
+#include "data/ProcessRegister.h"
 #include "db/AppError.h"
 #include "db/Statement.h"
 #include "notice/TransientMessage.h"
@@ -57,12 +57,6 @@ private:
     std::map<std::string, int, std::less<>> m_columns;
 };
 
-Database &processRegister()
-{
-    if (!RegisterModule::current())
-        throw AppError(QStringLiteral("Database is not open"));
-    return *RegisterModule::current()->dbMain();
-}
 
 bool isUsableFolder(const QString &folder)
 {
@@ -336,7 +330,7 @@ QList<qint64> codesOf(Database &db, const QList<qint64> &facilities)
 ExportOutcome XmlDosyalariKaydet(const QDateTime &moment, const PresentGuestsFinder &finder,
                                  const QList<qint64> &onlyFacilities)
 {
-    return XmlDosyalariKaydet(processRegister(), moment, finder, onlyFacilities);
+    return XmlDosyalariKaydet(ProcessRegister::database(), moment, finder, onlyFacilities);
 }
 
 ExportOutcome XmlDosyalariKaydet(Database &db, const QDateTime &moment, const PresentGuestsFinder &finder,

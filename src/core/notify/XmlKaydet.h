@@ -1,5 +1,5 @@
 #pragma once
-#include "delivery/ExportOutcome.h"
+#include "notify/ExportOutcome.h"
 #include "notify/NotificationFileWriter.h"
 #include "notify/PresentGuests.h"
 

@@ -1,6 +1,8 @@
 list(APPEND SELVANE_CORE_SOURCES
   notify/ClientFolderRisk.cpp
   notify/ExclusiveTemporaryFile.cpp
+  notify/ExportOutcome.cpp
+  notify/FacilityDelivery.cpp
   notify/Iso88599Codec.cpp
   notify/KonaklamaDocument.cpp
   notify/NotificationDates.cpp

@@ -14,7 +14,7 @@
 #include "forms/TFormXmlKaydet.h"
 #include "forms/TFrameMisafirler.h"
 #include "forms/TFrameTesisler.h"
-#include "forms/MessageBoxes.h"
+#include "messages/MessageBoxes.h"
 #include "datamodule/Tdm1.h"
 #include "db/AppError.h"
 #include "db/ErrorSink.h"

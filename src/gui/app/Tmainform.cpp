@@ -9,7 +9,7 @@
 #include "instant/AuditReportWindow.h"
 #include "instant/InstantNotifier.h"
 #include "forms/TFormAyar.h"
-#include "forms/MessageBoxes.h"
+#include "messages/MessageBoxes.h"
 #include "forms/TFormXmlKaydet.h"
 #include "forms/TFrameMisafirler.h"
 #include "forms/TFrameTesisler.h"

@@ -2,6 +2,7 @@ list(APPEND SELVANE_GUI_SOURCES
   controls/CheckIndicatorHeader.cpp
   controls/DbGrid.cpp
   controls/DbLookupComboBox.cpp
+  controls/DbNavigator.cpp
   controls/DbRadioGroup.cpp
   controls/EditorBinding.cpp
   controls/FieldCellDelegate.cpp
@@ -10,6 +11,7 @@ list(APPEND SELVANE_GUI_SOURCES
   controls/FilterHeader.cpp
   controls/IconList.cpp
   controls/NullableDateEdit.cpp
+  controls/QueryRowPeek.cpp
   controls/RowColorDelegate.cpp
   controls/TVrnCustomHeaderPanel.cpp
   controls/TVrnHeaderPanel.cpp

@@ -1,6 +1,6 @@
 #pragma once
 #include "controls/IconList.h"
-#include "data/RegisterModule.h"
+#include "registermodule/RegisterModule.h"
 #include "printing/GridPrinter.h"
 
 #include <memory>

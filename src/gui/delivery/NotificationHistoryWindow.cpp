@@ -5,7 +5,7 @@
 #include "db/Field.h"
 #include "ledger/NotificationFileCheck.h"
 #include "ledger/NotificationLedger.h"
-#include "forms/MessageBoxes.h"
+#include "messages/MessageBoxes.h"
 #include "controls/FieldSetGrid.h"
 #include "fieldsets/FieldSetRoutines.h"
 #include "filter/GridFilter.h"

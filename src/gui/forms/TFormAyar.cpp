@@ -7,7 +7,7 @@
 #include "db/Field.h"
 #include "privacy/KeepingPeriodField.h"
 #include "privacy/PrivacySchema.h"
-#include "instant/InstantSchema.h"
+#include "pending/InstantSchema.h"
 #include "schedule/ScheduleBox.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #pragma once
 #include "db/Query.h"
-#include "forms/TMyformbase.h"
+#include "windowbase/TMyformbase.h"
 #include "instant/InstantSettingsFields.h"
 
 #include <QString>

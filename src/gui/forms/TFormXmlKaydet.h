@@ -1,7 +1,7 @@
 #pragma once
 #include "db/Query.h"
-#include "delivery/ExportOutcome.h"
-#include "forms/TMyformbase.h"
+#include "notify/ExportOutcome.h"
+#include "windowbase/TMyformbase.h"
 #include "identity/TKimlikRowValidate.h"
 #include "fieldsets/Tmyfieldset.h"
 

@@ -8,7 +8,7 @@
 #include "db/ErrorSink.h"
 #include "db/Field.h"
 #include "db/StoredValue.h"
-#include "forms/MessageBoxes.h"
+#include "messages/MessageBoxes.h"
 #include "controls/FieldSetGrid.h"
 #include "fieldsets/FieldSetRoutines.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <QVariantMap>
 #include "db/Query.h"
-#include "forms/TFrameBase.h"
+#include "windowbase/TFrameBase.h"
 #include "identity/TKimlikRowValidate.h"
 
 #include <QColor>

@@ -4,7 +4,7 @@
 #include "datamodule/Tdm1.h"
 #include "db/AppError.h"
 #include "db/ErrorSink.h"
-#include "forms/PendingEditQuestion.h"
+#include "messages/PendingEditQuestion.h"
 #include "forms/TFormMisafirCikis.h"
 #include "forms/TFormMisafirEdit.h"
 #include "forms/TFrameMisafirEdit.h"

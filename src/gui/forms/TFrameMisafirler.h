@@ -1,7 +1,7 @@
 #pragma once
 #include "data/ListStatements.h"
 #include "db/Query.h"
-#include "forms/TFrameBase.h"
+#include "windowbase/TFrameBase.h"
 #include "fieldsets/Tmyfieldset.h"
 
 #include <QDate>

@@ -7,10 +7,10 @@
 #include "controls/EditorBinding.h"
 #include "db/ErrorSink.h"
 #include "db/Field.h"
-#include "forms/DbNavigator.h"
-#include "forms/MessageBoxes.h"
-#include "forms/PendingEditQuestion.h"
-#include "forms/TMyformbase.h"
+#include "controls/DbNavigator.h"
+#include "messages/MessageBoxes.h"
+#include "messages/PendingEditQuestion.h"
+#include "windowbase/TMyformbase.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #pragma once
 #include "db/Query.h"
-#include "forms/TFrameBase.h"
+#include "windowbase/TFrameBase.h"
 
 #include <QString>
 

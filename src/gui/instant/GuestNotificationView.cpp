@@ -7,9 +7,9 @@
 #include "controls/FieldSetGrid.h"
 #include "fieldsets/FieldSetRoutines.h"
 #include "filter/GridFilter.h"
-#include "instant/InstantSettings.h"
-#include "instant/LateGuests.h"
-#include "instant/RegisterMoment.h"
+#include "pending/InstantSettings.h"
+#include "pending/LateGuests.h"
+#include "pending/RegisterMoment.h"
 
 #include "fieldsets/FieldSetColumns.h"
 

@@ -1,6 +1,6 @@
 #include "messages/MessageBoxQuestions.h"
 
-#include "forms/MessageBoxes.h"
+#include "messages/MessageBoxes.h"
 
 #include <QWidget>
 

@@ -6,7 +6,7 @@
 #include "printing/GridReportTableBuilder.h"
 #include "db/AppError.h"
 #include "db/Query.h"
-#include "forms/MessageBoxes.h"
+#include "messages/MessageBoxes.h"
 
 #include <QApplication>
 #include <QScopeGuard>

@@ -2,7 +2,7 @@
 
 #include "datamodule/Tdm1.h"
 #include "db/ErrorSink.h"
-#include "forms/MessageBoxes.h"
+#include "messages/MessageBoxes.h"
 #include "privacy/KeepingPeriod.h"
 #include "registerfile/RegisterFileMode.h"
 #include "privacy/TFormKisiselVeriSorgusu.h"

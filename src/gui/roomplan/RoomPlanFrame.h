@@ -1,5 +1,5 @@
 #pragma once
-#include "forms/TFrameBase.h"
+#include "windowbase/TFrameBase.h"
 #include "occupancy/TodayFigures.h"
 #include "roomplan/TodayPanel.h"
 

@@ -4,7 +4,7 @@
 #include "db/Database.h"
 #include "db/ErrorSink.h"
 #include "report/TableExportFile.h"
-#include "forms/MessageBoxes.h"
+#include "messages/MessageBoxes.h"
 #include "occupancy/ActiveFacilities.h"
 #include "occupancy/MonthStatistics.h"
 #include "occupancy/StatisticsCsv.h"

@@ -1,4 +1,4 @@
-#include "forms/ScrollingMessageDialog.h"
+#include "messages/ScrollingMessageDialog.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

@@ -1,5 +1,5 @@
 #pragma once
-#include "delivery/LeftOutGuest.h"
+#include "notify/LeftOutGuest.h"
 
 #include <QList>
 #include <QString>

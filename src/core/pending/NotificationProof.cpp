@@ -1,10 +1,10 @@
-#include "instant/NotificationProof.h"
+#include "pending/NotificationProof.h"
 
 #include "db/Database.h"
 #include "db/Statement.h"
-#include "delivery/ExportOutcome.h"
-#include "instant/PendingNotifications.h"
-#include "instant/RegisterMoment.h"
+#include "notify/ExportOutcome.h"
+#include "pending/PendingNotifications.h"
+#include "pending/RegisterMoment.h"
 
 #include <QSet>
 

@@ -1,4 +1,4 @@
-#include "delivery/FacilityDelivery.h"
+#include "notify/FacilityDelivery.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
-#include "forms/MessageBoxes.h"
+#include "messages/MessageBoxes.h"
 
-#include "forms/ScrollingMessageDialog.h"
+#include "messages/ScrollingMessageDialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>

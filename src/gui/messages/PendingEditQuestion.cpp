@@ -1,8 +1,8 @@
-#include "forms/PendingEditQuestion.h"
+#include "messages/PendingEditQuestion.h"
 
 #include "db/ErrorSink.h"
 #include "db/Query.h"
-#include "forms/MessageBoxes.h"
+#include "messages/MessageBoxes.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

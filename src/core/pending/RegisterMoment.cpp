@@ -1,4 +1,4 @@
-#include "instant/RegisterMoment.h"
+#include "pending/RegisterMoment.h"
 
 QString RegisterMoment::text(const QDateTime &moment)
 {

@@ -1,8 +1,8 @@
-#include "instant/LateGuests.h"
+#include "pending/LateGuests.h"
 
 #include "db/Database.h"
 #include "db/Statement.h"
-#include "instant/RegisterMoment.h"
+#include "pending/RegisterMoment.h"
 
 #include <QStringList>
 

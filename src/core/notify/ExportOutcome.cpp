@@ -1,4 +1,4 @@
-#include "delivery/ExportOutcome.h"
+#include "notify/ExportOutcome.h"
 
 #include <QDir>
 #include <QFileInfo>

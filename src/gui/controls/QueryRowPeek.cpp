@@ -1,4 +1,4 @@
-#include "forms/QueryRowPeek.h"
+#include "controls/QueryRowPeek.h"
 
 #include <utility>
 

@@ -1,3 +1,3 @@
-#include "forms/TFrameBase.h"
+#include "windowbase/TFrameBase.h"
 
 TFrameBase::TFrameBase(QWidget *parent) : QWidget(parent) { resize(320, 240); }

@@ -1,10 +1,10 @@
-#include "instant/InstantNightlyCheck.h"
+#include "pending/InstantNightlyCheck.h"
 
 #include "db/AppError.h"
 #include "db/Database.h"
-#include "delivery/ExportOutcome.h"
-#include "instant/InstantSettings.h"
-#include "instant/LateGuests.h"
+#include "notify/ExportOutcome.h"
+#include "pending/InstantSettings.h"
+#include "pending/LateGuests.h"
 
 int InstantNightlyCheck::finish(Database *db, int status, const QDateTime &now,
                                 const std::function<void(const QString &line)> &trace)

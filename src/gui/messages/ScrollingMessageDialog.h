@@ -1,5 +1,5 @@
 #pragma once
-#include "forms/MessageBoxes.h"
+#include "messages/MessageBoxes.h"
 
 #include <QDialog>
 #include <QMessageBox>

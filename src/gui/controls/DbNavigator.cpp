@@ -1,9 +1,9 @@
-#include "forms/DbNavigator.h"
+#include "controls/DbNavigator.h"
 
 #include "db/ErrorSink.h"
 #include "db/Query.h"
 #include "db/QueryTableModel.h"
-#include "forms/MessageBoxes.h"
+#include "messages/MessageBoxes.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,8 +1,8 @@
-#include "instant/InstantSettings.h"
+#include "pending/InstantSettings.h"
 
 #include "db/Database.h"
 #include "db/Statement.h"
-#include "instant/InstantSchema.h"
+#include "pending/InstantSchema.h"
 
 InstantSettings InstantSettings::read(Database &db)
 {

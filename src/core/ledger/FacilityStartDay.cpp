@@ -1,4 +1,4 @@
-#include "delivery/FacilityStartDay.h"
+#include "ledger/FacilityStartDay.h"
 
 QString FacilityStartDay::sql(const QString &facilityId)
 {

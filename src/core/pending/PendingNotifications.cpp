@@ -1,8 +1,8 @@
-#include "instant/PendingNotifications.h"
+#include "pending/PendingNotifications.h"
 
 #include "db/Database.h"
 #include "db/Statement.h"
-#include "instant/RegisterMoment.h"
+#include "pending/RegisterMoment.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "instant/InstantSchema.h"
+#include "pending/InstantSchema.h"
 
 #include "db/Database.h"
 

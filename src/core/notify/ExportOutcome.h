@@ -1,5 +1,5 @@
 #pragma once
-#include "delivery/FacilityDelivery.h"
+#include "notify/FacilityDelivery.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,6 +1,7 @@
-#include "data/RegisterModule.h"
+#include "registermodule/RegisterModule.h"
 
 #include "backup/DailyBackup.h"
+#include "data/ProcessRegister.h"
 #include "backup/UnfinishedRestore.h"
 #include "data/CreationScript.h"
 #include "data/StartupVacuum.h"
@@ -10,7 +11,7 @@
 #include "notice/TransientMessage.h"
 #include "ledger/DeliveryLedgerSchema.h"
 #include "privacy/PrivacySchema.h"
-#include "instant/InstantSchema.h"
+#include "pending/InstantSchema.h"
 #include "registerfile/RegisterFileMode.h"
 #include "registerfile/RegisterFileOwnership.h"
 
@@ -29,6 +30,7 @@ RegisterModule::RegisterModule(QObject *parent, std::function<void(bool started)
     : QObject(parent), m_uyruk(&m_dbMain), m_kimlikturu(&m_dbMain), m_links(m_dbMain)
 {
     g_current = this;
+    ProcessRegister::set(&m_dbMain);
     m_uyruk.setSql(QStringLiteral("SELECT * FROM UYRUK"));
     m_uyruk.setReadOnly(true);
     m_kimlikturu.setSql(QStringLiteral("SELECT * FROM KIMLIKTURU"));
@@ -45,8 +47,10 @@ RegisterModule::~RegisterModule()
     m_uyruk.close();
     m_kimlikturu.close();
     m_dbMain.close();
-    if (g_current == this)
+    if (g_current == this) {
         g_current = nullptr;
+        ProcessRegister::set(nullptr);
+    }
 }
 
 void RegisterModule::DataModuleCreate()

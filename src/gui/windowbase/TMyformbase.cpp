@@ -1,7 +1,7 @@
-#include "forms/TMyformbase.h"
+#include "windowbase/TMyformbase.h"
 
 #include "db/ErrorSink.h"
-#include "forms/PendingEditQuestion.h"
+#include "messages/PendingEditQuestion.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
