@@ -22,5 +22,4 @@ list(APPEND SELVANE_CORE_SOURCES
   db/SqlDialect.cpp
   db/Statement.cpp
   db/StoredValue.cpp
-  db/TurkishLike.cpp
 )
