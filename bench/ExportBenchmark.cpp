@@ -14,6 +14,7 @@
 #include "notice/TransientMessage.h"
 #include "notify/PresentGuestsByCode.h"
 #include "notify/XmlKaydet.h"
+#include "sqlite/SqliteConnection.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -168,7 +169,7 @@ Measurement ExportBenchmark::measure(const QStringList &)
     pointSettingsAtFolders(*module->dbMain());
     // Start from a cold page cache of the connection, as the shell does; the start-up's VACUUM
     // has just read the whole file.
-    sqlite3_db_release_memory(module->dbMain()->handle());
+    sqlite3_db_release_memory(SqliteConnection::handleOf(*module->dbMain()));
     ::sync(); // the file the VACUUM rewrote goes to disk before the clock starts
 
     int messages = 0;

@@ -13,6 +13,7 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "filter/GridFilter.h"
+#include "sqlite/SqliteConnection.h"
 #include "fieldsets/StandardFieldSets.h"
 
 
@@ -133,7 +134,7 @@ Measurement FilterChangeBenchmark::measure(const QStringList &arguments)
     const Tmyfieldset fieldset = misafirFieldSet();
     const QList<FilterColumn> columns = filterColumns(change, &query);
     if (cache == kCacheReleased)
-        sqlite3_db_release_memory(db.handle());
+        sqlite3_db_release_memory(SqliteConnection::handleOf(db));
 
     const WorkClock clock;
     filtreDegisti(query, fieldset, columns);

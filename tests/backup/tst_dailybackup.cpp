@@ -248,7 +248,7 @@ private slots:
         running.open("qrt.db");
         running.execute("INSERT INTO KAYIT (ADI) VALUES ('kilit')");
         QVERIFY_THROWS_EXCEPTION(AppError, DailyBackup::requireCopyOfToday("qrt.db"));
-        DailyBackup::requireCopyOfToday("qrt.db", running.handle());
+        DailyBackup::requireCopyOfToday("qrt.db", &running);
         QCOMPARE(valueIn(BackupFolder("qrt.db").copyPathFor(QDate::currentDate()), "SELECT COUNT(*) FROM KAYIT").toInt(), 11);
         QCOMPARE(backupFolderNames().size(), 1);
     }

@@ -7,6 +7,7 @@
 #include "db/AppError.h"
 #include "db/Database.h"
 #include "db/Query.h"
+#include "sqlite/SqliteConnection.h"
 
 #include <QtTest>
 
@@ -170,7 +171,7 @@ void TstTableLinks::integerColumnMatchesTheTextOfItsNumber()
     const qint64 facility = reg.addFacility();
     reg.addRoom(facility);
     reg.addRoom(facility);
-    StatementLog log(reg.db.handle());
+    StatementLog log(SqliteConnection::handleOf(reg.db));
     QCOMPARE(reg.links.TablolinkDetayKontrol("TESISLER", *reg.facility(facility), "donguderinlik=1"), 2);
     QCOMPARE(log.touching("ODAEV"),
              QStringList{QStringLiteral("SELECT * FROM ODAEV WHERE _IDTESISLER = '%1' AND 1").arg(facility)});
@@ -226,7 +227,7 @@ void TstTableLinks::depthZeroReadsNothing()
     const qint64 facility = reg.addFacility();
     reg.addRoom(facility);
     const auto master = reg.facility(facility);
-    StatementLog log(reg.db.handle());
+    StatementLog log(SqliteConnection::handleOf(reg.db));
     QCOMPARE(reg.links.TablolinkDetayKontrol("TESISLER", *master, "donguderinlik=0"), 0);
     QCOMPARE(log.statements(), QStringList());
 }
@@ -245,7 +246,7 @@ void TstTableLinks::linkLimitZeroStillExaminesOneLink()
 
     QCOMPARE(reg.links.TablolinkDetayKontrol("TESISLER", *master, ""), 3 + 3);
     for (const char *options : {"dongulimit=0", "dongulimit=1"}) {
-        StatementLog log(reg.db.handle());
+        StatementLog log(SqliteConnection::handleOf(reg.db));
         QCOMPARE(reg.links.TablolinkDetayKontrol("TESISLER", *master, options), 3);
         QCOMPARE(log.touching("ODAEV").size(), 1);
     }
@@ -259,7 +260,7 @@ void TstTableLinks::nullKeyHasNoDependents()
     reg.addRoom(facility);
     // A facility record whose key reads as NULL.
     const auto master = reg.record("SELECT NULL AS IDTESISLER, TESISADI FROM TESISLER");
-    StatementLog log(reg.db.handle());
+    StatementLog log(SqliteConnection::handleOf(reg.db));
     QCOMPARE(reg.links.TablolinkDetayKontrol("TESISLER", *master), 0);
     QVERIFY(!reg.links.TablolinkDetayVarmi("TESISLER", *master));
     QCOMPARE(reg.links.TablolinkDetaySil("TESISLER", *master), 0);
@@ -307,7 +308,7 @@ void TstTableLinks::spentResultBudgetStaysSpentOnDeeperLevels()
     reg.addStays(reg.addRoom(twoRooms, "102"), 1);
     QCOMPARE(reg.links.TablolinkDetayKontrol("TESISLER", *reg.facility(twoRooms), ""), 6);
     {
-        StatementLog log(reg.db.handle());
+        StatementLog log(SqliteConnection::handleOf(reg.db));
         QCOMPARE(reg.links.TablolinkDetayKontrol("TESISLER", *reg.facility(twoRooms), "sonuclimiti=0"), 5);
         QCOMPARE(log.touching("MISAFIR").size(), 1); // only the first room was searched
     }
@@ -318,7 +319,7 @@ void TstTableLinks::spentResultBudgetStaysSpentOnDeeperLevels()
     reg.db.execute("INSERT INTO EK (_IDMISAFIR) SELECT IDMISAFIR FROM MISAFIR WHERE _IDODAEV = :oda",
                    {{"oda", room}});
     QCOMPARE(reg.links.TablolinkDetayKontrol("TESISLER", *reg.facility(oneRoom), ""), 3);
-    StatementLog log(reg.db.handle());
+    StatementLog log(SqliteConnection::handleOf(reg.db));
     QCOMPARE(reg.links.TablolinkDetayKontrol("TESISLER", *reg.facility(oneRoom), "sonuclimiti=0"), 2);
     QCOMPARE(log.touching("EK"), QStringList());
 }
@@ -416,7 +417,7 @@ void TstTableLinks::deletingEmptyFacilityTouchesRoomsOnly()
     const qint64 facility = reg.addFacility();
     reg.addStays(reg.addRoom(reg.addFacility("Başka")), 1);
     const auto master = reg.facility(facility);
-    StatementLog log(reg.db.handle());
+    StatementLog log(SqliteConnection::handleOf(reg.db));
     QCOMPARE(reg.links.TablolinkDetaySil("TESISLER", *master), 0);
     const QString key = QStringLiteral("_IDTESISLER = '%1' AND 1").arg(facility);
     QCOMPARE(log.touching("ODAEV"), (QStringList{"SELECT * FROM ODAEV WHERE " + key,
@@ -430,7 +431,7 @@ void TstTableLinks::deletingRoomDependentsKeepsStays()
     Register reg;
     const qint64 room = reg.addRoom(reg.addFacility());
     reg.addStays(room, 2);
-    StatementLog log(reg.db.handle());
+    StatementLog log(SqliteConnection::handleOf(reg.db));
     QCOMPARE(reg.links.TablolinkDetaySil("ODAEV", *reg.room(room)), 0);
     QCOMPARE(reg.count("SELECT COUNT(*) FROM MISAFIR"), 2);
     QCOMPARE(log.touching("MISAFIR"), QStringList());
@@ -484,7 +485,7 @@ void TstTableLinks::deletionGoesDeepestFirst()
     reg.addStays(second, 1);
     reg.addStays(reg.addRoom(reg.addFacility("Başka")), 1);
 
-    StatementLog log(reg.db.handle());
+    StatementLog log(SqliteConnection::handleOf(reg.db));
     QCOMPARE(reg.links.TablolinkDetaySil("TESISLER", *reg.facility(facility)), 2 + 1 + 2);
     QStringList deletes;
     for (const QString &sql : log.statements()) {

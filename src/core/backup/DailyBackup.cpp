@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <sqlite3.h>
 
 namespace {
 
@@ -54,15 +53,15 @@ DailyBackup::Outcome DailyBackup::makeCopy(const QString &registerPath, const QD
     } catch (const DatabaseError &error) {
         // A register held by another running copy, or a file that is no database at all, is
         // reported by the opening that follows; one message for one cause.
-        if (error.code() == SQLITE_BUSY || error.code() == SQLITE_LOCKED)
+        if (error.kind() == DatabaseErrorKind::InUse)
             return Outcome::RegisterInUse;
-        if (error.code() == SQLITE_NOTADB)
+        if (error.kind() == DatabaseErrorKind::NotADatabase)
             return Outcome::NotADatabase;
         throw;
     }
 }
 
-DailyBackup::Outcome DailyBackup::makeCopyFrom(sqlite3 *openRegister, const QString &registerPath, const QDate &today)
+DailyBackup::Outcome DailyBackup::makeCopyFrom(Database &openRegister, const QString &registerPath, const QDate &today)
 {
     return makeWith(registerPath, today, Trust::Integrity,
                     [&](const QString &target) { RegisterCopier::copy(openRegister, target); });
@@ -86,7 +85,7 @@ DailyBackup::Outcome DailyBackup::makeWith(const QString &registerPath, const QD
                            .arg(shownName(target)));
     } catch (const DatabaseError &error) {
         removeWithJournal(partial);
-        if (error.code() == SQLITE_BUSY || error.code() == SQLITE_LOCKED || error.code() == SQLITE_NOTADB)
+        if (error.kind() == DatabaseErrorKind::InUse || error.kind() == DatabaseErrorKind::NotADatabase)
             throw;
         throw AppError(QStringLiteral("Günün yedeği alınamadı: %1 (%2).").arg(shownName(target), error.message()));
     } catch (const AppError &error) {
@@ -168,13 +167,13 @@ void DailyBackup::atInteractiveStart(const QString &registerPath)
     }
 }
 
-void DailyBackup::requireCopyOfToday(const QString &registerPath, sqlite3 *openRegister)
+void DailyBackup::requireCopyOfToday(const QString &registerPath, Database *openRegister)
 {
     const QDate today = QDate::currentDate();
     const QString refused = QStringLiteral("Bugünün yedeği alınamadı; hiçbir kayıt silinmedi.");
     Outcome outcome = Outcome::NoRegister;
     try {
-        outcome = openRegister ? makeCopyFrom(openRegister, registerPath, today) : makeCopy(registerPath, today, Trust::Integrity);
+        outcome = openRegister ? makeCopyFrom(*openRegister, registerPath, today) : makeCopy(registerPath, today, Trust::Integrity);
     } catch (const AppError &error) {
         throw AppError(refused + QLatin1Char('\n') + error.message());
     }

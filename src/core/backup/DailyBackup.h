@@ -5,7 +5,7 @@
 #include <memory>
 
 class BackupProgress;
-struct sqlite3;
+class Database;
 
 // The day's copy of the register, made at the first interactive start of a day, before the
 // program opens the register, so that a copy never holds a half-applied upgrade of the tables.
@@ -24,7 +24,7 @@ public:
     // How closely a copy found under the day's name is looked at before it is trusted.
     enum class Trust {
         Structure, // at start: a glance that finds a copy stopped half way or left empty
-        Integrity, // before an erasure: every page read (PRAGMA quick_check) as well
+        Integrity, // before an erasure: every page read (the engine's integrity check) as well
     };
     using ProgressSource = std::function<std::unique_ptr<BackupProgress>()>;
 
@@ -35,7 +35,7 @@ public:
     static Outcome makeCopy(const QString &registerPath, const QDate &today, Trust trust = Trust::Structure,
                             BackupProgress *progress = nullptr);
     // The same from the program's own open connection to the register.
-    static Outcome makeCopyFrom(sqlite3 *openRegister, const QString &registerPath, const QDate &today);
+    static Outcome makeCopyFrom(Database &openRegister, const QString &registerPath, const QDate &today);
 
     // The call at start-up: does nothing in the unattended run; reports a failure once and never
     // stops the start. Shows its progress through the source set with setProgressSource.
@@ -44,7 +44,7 @@ public:
     // Makes today's copy when there is none yet (or the one there is not sound), from the open
     // connection when one is given; throws AppError when there is still no sound copy after that,
     // for work that must not start without a copy of the register as it was.
-    static void requireCopyOfToday(const QString &registerPath, sqlite3 *openRegister = nullptr);
+    static void requireCopyOfToday(const QString &registerPath, Database *openRegister = nullptr);
 
 private:
     static Outcome makeWith(const QString &registerPath, const QDate &today, Trust trust,

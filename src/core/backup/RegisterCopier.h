@@ -4,11 +4,12 @@
 #include <QString>
 
 class BackupProgress;
-struct sqlite3;
+class Database;
 
-// Copies a register with SQLite's online backup interface, so that a copy is a consistent
-// database even while the file is being written, and checks copies. Errors carry the engine's
-// own text (DatabaseError with the engine's result code).
+// Copies a register so that a copy is consistent even while the register is being written, and
+// checks copies. Register files are copied page by page with the engine's online backup; the
+// program's open register through its storage. Errors carry the engine's own text
+// (DatabaseError with the kind of failure).
 class RegisterCopier {
 public:
     // Thrown when the operator stopped a copy.
@@ -24,8 +25,8 @@ public:
     // left for the caller to remove.
     static void copy(const QString &source, const QString &target, BackupProgress *progress = nullptr);
     // The same from a connection the caller holds open (the program's own, in exclusive mode).
-    static void copy(sqlite3 *source, const QString &target, BackupProgress *progress = nullptr);
-    // Throws DatabaseError when the file is not a sound database (PRAGMA quick_check).
+    static void copy(Database &source, const QString &target, BackupProgress *progress = nullptr);
+    // Throws DatabaseError when the file is not a sound database (an integrity check).
     static void check(const QString &file);
     // What makes a copy unfit to be trusted at a glance, without reading every page: no regular
     // file of ours, a journal beside it (a copy stopped half way), a size other than its pages,

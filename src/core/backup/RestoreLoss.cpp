@@ -1,7 +1,8 @@
 #include "backup/RestoreLoss.h"
 
+#include "db/ColumnCatalogue.h"
 #include "db/Database.h"
-#include "db/Statement.h"
+#include "sqlite/SqliteCatalogue.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -13,19 +14,14 @@ constexpr const char *kCopySchema = "geriyuklenecek";
 QStringList columnsOf(Database &db, const QString &schema)
 {
     QStringList columns;
-    Statement statement(db, QStringLiteral("SELECT name FROM pragma_table_info('MISAFIR', :schema)"));
-    statement.bind(QStringLiteral("schema"), schema);
-    while (statement.step())
-        columns << statement.columnValue(0).toString();
+    for (const CatalogueColumn &column : SqliteCatalogue::ofSchema(db, schema)->columns(QStringLiteral("MISAFIR")))
+        columns << column.name;
     return columns;
 }
 
 bool hasTable(Database &db, const QString &schema, const QString &table)
 {
-    return db.scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE type='table' AND name=:t").arg(schema),
-                     {{QStringLiteral("t"), table}})
-               .toInt()
-        > 0;
+    return SqliteCatalogue::ofSchema(db, schema)->hasTable(table);
 }
 
 // Detaches the copy on every path.

@@ -52,4 +52,6 @@ private:
     bool m_stayKeyIsRowKey = false;  // MISAFIR.IDMISAFIR is the AUTOINCREMENT row key
     bool m_everyStayHasRoom = false; // MISAFIR._IDODAEV is declared NOT NULL
     bool m_stayDaysIndexed = false;   // the stays' days index exists
+    QString m_checkOutListByLastDay;  // in the engine's words, when both of the above hold
+    QString m_exportDayListByLastDay;
 };

@@ -2,7 +2,6 @@ list(APPEND SELVANE_CORE_SOURCES
   data/CreationScript.cpp
   data/ListStatements.cpp
   data/ProcessRegister.cpp
-  data/StartupVacuum.cpp
   data/TableLinks.cpp
 )
 list(APPEND SELVANE_CORE_RESOURCES

@@ -3,11 +3,16 @@
 #include <QString>
 #include <QVariantMap>
 #include <functional>
+#include <memory>
 
-struct sqlite3;
+class ColumnCatalogue;
+class EngineConnection;
+class RegisterStorage;
+class SqlDialect;
 
-// The one connection of the process to the SQLite file. Statements report errors with the
-// engine's own text ("database is locked"); the connection never waits for a lock.
+// The one connection of the process to the register: by default the SQLite file, or any engine's
+// connection handed in. Statements report errors with the engine's own text ("database is
+// locked"); the connection never waits for a lock.
 class Database : public QObject {
     Q_OBJECT
 public:
@@ -22,11 +27,20 @@ public:
     void openRefusingLinks(const QString &fileName);
     // Leaves the connection closed with reason as the error every later use repeats, and throws
     // it: for a file the program must not open at all.
+    // Takes a connection another engine opened; name is what fileName() reports from then on.
+    void open(std::unique_ptr<EngineConnection> connection, const QString &name);
     [[noreturn]] void refuseOpening(const QString &reason);
     void close();
-    bool isOpen() const { return m_db != nullptr; }
-    sqlite3 *handle() const { return m_db; }
+    bool isOpen() const { return m_engine != nullptr; }
     QString fileName() const { return m_fileName; }
+
+    // The engine's pieces; each throws the reason of a failed opening when the connection is
+    // closed. The dialect of a closed connection is the embedded engine's.
+    EngineConnection &engine() const;
+    EngineConnection *engineConnection() const { return m_engine.get(); }
+    const SqlDialect &dialect() const;
+    const ColumnCatalogue &catalogue() const;
+    RegisterStorage &storage();
 
     // Runs a script of several statements in text order, outside any transaction of the caller.
     // With ignoreMissingObjects, a "no such ..." error ends the script quietly instead of being
@@ -39,6 +53,8 @@ public:
     QVariant scalar(const QString &sql, const QVariantMap &params = {});
 
     void loadExtension(const QString &path, const QString &entryPoint);
+    // Makes a deterministic function of one text callable by name in statements.
+    void registerTextFunction(const QString &name, std::function<QString(const QString &)> function);
 
     qint64 lastInsertRowId() const;
     void beginTransaction();
@@ -71,11 +87,10 @@ public:
     };
 
 private:
-    void openWithFlags(const QString &fileName, int extraFlags);
-    void applyConnectionSettings();
+    void openFile(const QString &fileName, bool refuseLinks);
     void installRowChangeHook();
 
-    sqlite3 *m_db = nullptr;
+    std::unique_ptr<EngineConnection> m_engine;
     QString m_fileName;
     QString m_openError; // why the last opening failed, repeated to whoever uses the closed connection
     std::function<void(bool)> m_observer;

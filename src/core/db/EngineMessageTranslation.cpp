@@ -20,7 +20,7 @@ Entry entry(const char *pattern, const char *turkish)
 const QList<Entry> &table()
 {
     static const QList<Entry> entries{
-        // The engine (sqlite3_errmsg and sqlite3_errstr).
+        // The engine's own messages.
         entry("database is locked", "Kayıt dosyası başka bir program tarafından kullanılıyor"),
         entry("database table is locked(?:: (.*))?", "Kayıt dosyasındaki bir tablo şu anda kullanımda"),
         entry("file is not a database", "Kayıt dosyası bir veritabanı değil ya da bozuk"),

@@ -1,6 +1,7 @@
 #include "db/Query.h"
 
 #include "db/AppError.h"
+#include "db/ColumnCatalogue.h"
 #include "db/Database.h"
 #include "db/LanguageCollation.h"
 #include "db/SelectClauses.h"
@@ -13,7 +14,6 @@
 #include <algorithm>
 #include <numeric>
 #include <utility>
-#include <sqlite3.h>
 
 namespace {
 
@@ -160,13 +160,10 @@ void Query::bindFields(const Statement &statement)
         origin.table = statement.originTable(column);
         origin.column = statement.originColumn(column);
         if (!origin.table.isEmpty()) {
-            int notNull = 0, primaryKey = 0, autoIncrement = 0;
-            if (sqlite3_table_column_metadata(m_db->handle(), nullptr, origin.table.toUtf8().constData(),
-                                              origin.column.toUtf8().constData(), nullptr, nullptr,
-                                              &notNull, &primaryKey, &autoIncrement) == SQLITE_OK) {
-                origin.notNull = notNull;
-                origin.key = primaryKey;
-                origin.autoIncrement = autoIncrement;
+            if (const auto facts = m_db->catalogue().column(origin.table, origin.column)) {
+                origin.notNull = facts->notNull;
+                origin.key = facts->primaryKey;
+                origin.autoIncrement = facts->engineAssignedKey;
             }
         }
         field->bindColumn(column, fieldTypeFromDeclared(statement.declaredType(column)), origin);

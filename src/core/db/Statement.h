@@ -6,8 +6,8 @@
 #include <memory>
 
 class Database;
+class EngineStatement;
 class RepeatedTextPool;
-struct sqlite3_stmt;
 
 // One prepared statement. Values come back in the engine's own types (qint64, double, QString,
 // QByteArray or null); parameters are bound from typed values in their stored forms.
@@ -35,7 +35,6 @@ public:
     void shareRepeatedTexts();
 
 private:
-    const Database &m_db;
-    sqlite3_stmt *m_stmt = nullptr;
+    std::unique_ptr<EngineStatement> m_engine;
     std::unique_ptr<RepeatedTextPool> m_textPool;
 };

@@ -141,9 +141,9 @@ QString TVrnFiltreMetniCozucu::rightHandSide(const QString &op) const
 }
 
 // A value with a Turkish i is also looked for with its other form: "ali" finds "ALİ" too. The
-// program's own connection folds every letter in LIKE already (TurkishLike); the alternatives
-// keep the statement finding the same rows where the engine's plain LIKE runs it (the sqlite3
-// shell on a copy of the register).
+// program's own connection folds every letter in LIKE already (the dialect's Turkish LIKE); the
+// alternatives keep the statement finding the same rows where the engine's plain LIKE runs it
+// (the engine's command-line shell on a copy of the register).
 QString TVrnFiltreMetniCozucu::withDottedAndDotlessI(QString condition, const QString &value)
 {
     struct Alternative {

@@ -1,12 +1,12 @@
 #include "ledger/DeliveryLedgerSchema.h"
 
+#include "db/ColumnCatalogue.h"
 #include "db/Database.h"
 
 void DeliveryLedgerSchema::ensure(Database &db)
 {
     // A register whose script stopped early has no ledger to extend.
-    if (db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name='BILDIRIMLER'")).toInt()
-        == 0)
+    if (!db.catalogue().hasTable(QStringLiteral("BILDIRIMLER")))
         return;
     // SQLite has no ADD COLUMN IF NOT EXISTS; a second ALTER would fail with "duplicate column".
     if (!hasColumn(db, "BILDIRIMLER", kLateColumn))
@@ -15,8 +15,5 @@ void DeliveryLedgerSchema::ensure(Database &db)
 
 bool DeliveryLedgerSchema::hasColumn(Database &db, const char *table, const char *column)
 {
-    return db.scalar(QStringLiteral("SELECT count(*) FROM pragma_table_info(:t) WHERE name=:c"),
-                     {{QStringLiteral("t"), QLatin1String(table)}, {QStringLiteral("c"), QLatin1String(column)}})
-               .toInt()
-           > 0;
+    return db.catalogue().column(QLatin1String(table), QLatin1String(column)).has_value();
 }

@@ -1,6 +1,8 @@
 #include "notify/PresentGuestsByCode.h"
 
 #include "db/AppError.h"
+#include "db/ColumnCatalogue.h"
+#include "db/Database.h"
 #include "db/Statement.h"
 #include "notify/PresentGuestsPerCode.h"
 
@@ -35,11 +37,11 @@ const char *const kGuestByIdSql =
 // Whether column is the one column of table's primary key, so that no two rows share a value.
 bool isSoleKey(Database &db, const QString &table, const QString &column)
 {
-    Statement keys(db, QStringLiteral("SELECT name FROM pragma_table_info(:tablo) WHERE pk>0"));
-    keys.bind(QStringLiteral("tablo"), table);
     QStringList names;
-    while (keys.step())
-        names << keys.columnValue(0).toString();
+    for (const CatalogueColumn &candidate : db.catalogue().columns(table)) {
+        if (candidate.primaryKey)
+            names << candidate.name;
+    }
     return names.size() == 1 && names.first().compare(column, Qt::CaseInsensitive) == 0;
 }
 
@@ -47,12 +49,10 @@ bool isSoleKey(Database &db, const QString &table, const QString &column)
 // compares a stored number with a number as numbers and never finds a text equal to one.
 bool comparesAsNumber(Database &db, const QString &table, const QString &column)
 {
-    Statement type(db, QStringLiteral("SELECT upper(type) FROM pragma_table_info(:tablo) WHERE name=:kolon"));
-    type.bind(QStringLiteral("tablo"), table);
-    type.bind(QStringLiteral("kolon"), column);
-    if (!type.step())
+    const auto found = db.catalogue().column(table, column);
+    if (!found)
         return false;
-    const QString declared = type.columnValue(0).toString();
+    const QString declared = found->declaredType.toUpper();
     if (declared.contains(QLatin1String("INT")))
         return true;
     return !declared.contains(QLatin1String("CHAR")) && !declared.contains(QLatin1String("CLOB"))

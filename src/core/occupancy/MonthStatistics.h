@@ -20,7 +20,7 @@ public:
     MonthFigures compute(int year, int month, qint64 facilityId, const QDate &today) const;
 
     // The statements compute runs, with the values they are given, for a comparison with the
-    // sqlite3 shell: the stays touching the month, the rooms, the arrivals per month of the year.
+    // engine's shell: the stays touching the month, the rooms, the arrivals per month of the year.
     struct Step {
         QString sql;
         QVariantMap params;

@@ -32,7 +32,7 @@ public:
     // Throws AppError with the engine's text.
     static RoomPlanData load(Database &db, qint64 facilityId, const QDate &from, const QDate &to);
 
-    // The statements load runs, with their values, for a comparison with the sqlite3 shell.
+    // The statements load runs, with their values, for a comparison with the engine's shell.
     static QString roomStatement();
     static QString stayStatement();
     static QVariantMap params(qint64 facilityId, const QDate &from, const QDate &to);

@@ -1,5 +1,6 @@
 #include "pending/InstantSchema.h"
 
+#include "db/ColumnCatalogue.h"
 #include "db/Database.h"
 
 #include <QStringList>
@@ -102,18 +103,12 @@ QString triggers()
 
 bool hasTable(Database &db, const char *table)
 {
-    return db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=:t"),
-                     {{QStringLiteral("t"), QLatin1String(table)}})
-               .toInt()
-        > 0;
+    return db.catalogue().hasTable(QLatin1String(table));
 }
 
 bool hasColumn(Database &db, const char *table, const char *column)
 {
-    return db.scalar(QStringLiteral("SELECT count(*) FROM pragma_table_info(:t) WHERE name=:c"),
-                     {{QStringLiteral("t"), QLatin1String(table)}, {QStringLiteral("c"), QLatin1String(column)}})
-               .toInt()
-        > 0;
+    return db.catalogue().column(QLatin1String(table), QLatin1String(column)).has_value();
 }
 
 void addColumn(Database &db, const char *column, const char *declaration)

@@ -1,6 +1,7 @@
 #include "pending/NotificationProof.h"
 
 #include "db/Database.h"
+#include "db/SqlDialect.h"
 #include "db/Statement.h"
 #include "notify/ExportOutcome.h"
 #include "pending/PendingNotifications.h"
@@ -21,7 +22,8 @@ void settleWaiting(Database &db, const FacilityDelivery &facility, qint64 ledger
 
 void proveArrivals(Database &db, const FacilityDelivery &facility, qint64 ledgerKey, const QString &onDisk)
 {
-    Statement add(db, QStringLiteral("INSERT OR IGNORE INTO MISAFIRBILDIRIM (_IDMISAFIR) VALUES (:misafir)"));
+    Statement add(db, db.dialect().insertUnlessPresent(QStringLiteral("MISAFIRBILDIRIM"), QStringLiteral("_IDMISAFIR"),
+                                                       QStringLiteral(":misafir")));
     Statement first(db, QStringLiteral("UPDATE MISAFIRBILDIRIM SET _IDBILDIRIMLER=:bildirim,BILDIRIMTARIH=:zaman "
                                        "WHERE _IDMISAFIR=:misafir AND _IDBILDIRIMLER IS NULL"));
     for (const qint64 guest : facility.guestIds) {

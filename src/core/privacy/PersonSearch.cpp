@@ -6,20 +6,8 @@
 
 #include <QLocale>
 #include <QRegularExpression>
-#include <sqlite3.h>
 
 namespace {
-
-void foldFunction(sqlite3_context *context, int, sqlite3_value **arguments)
-{
-    if (sqlite3_value_type(arguments[0]) == SQLITE_NULL) {
-        sqlite3_result_null(context);
-        return;
-    }
-    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(arguments[0]));
-    const QByteArray folded = PersonSearch::fold(QString::fromUtf8(text)).toUtf8();
-    sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
-}
 
 PersonSearch::Condition notErased(PersonSearch::Condition condition)
 {
@@ -37,12 +25,7 @@ QString PersonSearch::fold(const QString &text)
 
 void PersonSearch::registerFolding(Database &db)
 {
-    if (!db.isOpen())
-        db.raiseLastError();
-    const int rc = sqlite3_create_function_v2(db.handle(), "KV_KATLA", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                              foldFunction, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK)
-        db.raiseLastError();
+    db.registerTextFunction(QStringLiteral("KV_KATLA"), &PersonSearch::fold);
 }
 
 PersonSearch::Condition PersonSearch::byTcNo(const QString &tcNo)

@@ -1,11 +1,12 @@
 #include "privacy/PrivacySchema.h"
 
+#include "db/ColumnCatalogue.h"
 #include "db/Database.h"
 
 void PrivacySchema::ensure(Database &db)
 {
     // A register whose script stopped early has no settings table to extend.
-    if (db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name='AYAR'")).toInt() == 0)
+    if (!db.catalogue().hasTable(QStringLiteral("AYAR")))
         return;
     // SQLite has no ADD COLUMN IF NOT EXISTS; a second ALTER would fail with "duplicate column".
     if (!hasColumn(db, "AYAR", kKeepingYearsColumn))
@@ -16,8 +17,5 @@ void PrivacySchema::ensure(Database &db)
 
 bool PrivacySchema::hasColumn(Database &db, const char *table, const char *column)
 {
-    return db.scalar(QStringLiteral("SELECT count(*) FROM pragma_table_info(:t) WHERE name=:c"),
-                     {{QStringLiteral("t"), QLatin1String(table)}, {QStringLiteral("c"), QLatin1String(column)}})
-               .toInt()
-           > 0;
+    return db.catalogue().column(QLatin1String(table), QLatin1String(column)).has_value();
 }

@@ -1,6 +1,7 @@
 #include "privacy/RecordedErasures.h"
 
 #include "db/AppError.h"
+#include "db/ColumnCatalogue.h"
 #include "db/Database.h"
 #include "db/Statement.h"
 #include "registerfile/OwnerOnlyFileCreation.h"
@@ -92,7 +93,7 @@ int RecordedErasures::applyRecordedErasures(const QString &currentRegisterPath, 
         Database current;
         current.open(currentRegisterPath);
         // A register from before erasures were recorded has none to apply.
-        if (current.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name='SILINENLER'")).toInt() > 0)
+        if (current.catalogue().hasTable(QStringLiteral("SILINENLER")))
             erasures = recordedIn(current);
     }
     return applyToCopyFile(erasures, restoredCopyPath);

@@ -4,9 +4,9 @@
 #include "data/ProcessRegister.h"
 #include "backup/UnfinishedRestore.h"
 #include "data/CreationScript.h"
-#include "data/StartupVacuum.h"
 #include "db/BooleanWords.h"
 #include "db/ErrorSink.h"
+#include "db/RegisterStorage.h"
 #include "fieldsets/StandardFieldSets.h"
 #include "notice/TransientMessage.h"
 #include "ledger/DeliveryLedgerSchema.h"
@@ -14,6 +14,7 @@
 #include "pending/InstantSchema.h"
 #include "registerfile/RegisterFileMode.h"
 #include "registerfile/RegisterFileOwnership.h"
+#include "sqlite/SqliteOptionalExtension.h"
 
 #include <QFileInfo>
 
@@ -100,7 +101,8 @@ void RegisterModule::runCreationScript(const QString &script)
         return;
     }
     m_dbMain.executeScript(script.left(at + 1), true);
-    if (const QString warning = StartupVacuum::runIfRoom(m_dbMain, QStringLiteral("qrt.db")); !warning.isEmpty())
+    const Database::CommandScope command(m_dbMain);
+    if (const QString warning = m_dbMain.storage().compactAtStart(); !warning.isEmpty())
         mesajGoster(warning, QStringLiteral("tip=warn,delay=2000"));
     m_dbMain.executeScript(script.mid(at + vacuum.size()), true);
 }
@@ -109,14 +111,7 @@ void RegisterModule::runCreationScript(const QString &script)
 // the database is used without it.
 void RegisterModule::loadOptionalExtension()
 {
-    ErrorSink::guard([this] {
-        if (QFileInfo::exists(QLatin1String(kFuzzyExtension)))
-            m_dbMain.loadExtension(QStringLiteral("./") + QLatin1String(kFuzzyExtension),
-                                   QStringLiteral("sqlite3_extension_init"));
-        else if (QFileInfo::exists(QLatin1String(kIcuExtension)))
-            m_dbMain.loadExtension(QStringLiteral("./") + QLatin1String(kIcuExtension),
-                                   QStringLiteral("sqlite3_icu_init"));
-    });
+    ErrorSink::guard([this] { SqliteOptionalExtension::loadFirstPresent(m_dbMain, kFuzzyExtension, kIcuExtension); });
 }
 
 int RegisterModule::TablolinkDetayKontrol(const QString &tablo, const Query &Fields, const QString &options,

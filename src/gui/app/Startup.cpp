@@ -245,7 +245,7 @@ int Startup::runInteractive(const QString &instanceName, const RuntimeFolder::Fo
     // The stays past the keeping period are erased only with a sound copy of today in hand,
     // made from the program's own connection when the start could not make one.
     ErasureBackup::setRoutine([&dataModule] {
-        DailyBackup::requireCopyOfToday(QStringLiteral("qrt.db"), dataModule.dbMain()->handle());
+        DailyBackup::requireCopyOfToday(QStringLiteral("qrt.db"), dataModule.dbMain());
     });
     const std::unique_ptr<Tmainform> mainform = createWindows(dataModule);
     catchUpMissedDays(dataModule, *mainform);

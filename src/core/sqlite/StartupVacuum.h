@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-class Database;
+class SqliteConnection;
 
 // The VACUUM the creation script runs at every start. It rewrites the whole register: the engine
 // builds a fresh copy in its temporary folder and then writes every page back through the rollback
@@ -10,9 +10,9 @@ class Database;
 // left, and stop the rest of the start; it is skipped instead, and the operator is told.
 class StartupVacuum {
 public:
-    // Runs VACUUM on db when there is room for it. Returns the Turkish warning when it was
+    // Runs VACUUM on the connection when there is room for it. Returns the Turkish warning when it was
     // skipped or failed (the register stays as it was, merely not compacted); empty otherwise.
-    static QString runIfRoom(Database &db, const QString &registerPath);
+    static QString runIfRoom(SqliteConnection &connection, const QString &registerPath);
 
     // The bytes VACUUM needs free beside a register of registerSize bytes, where the journal
     // and the temporary copy land on one disk (sameDisk) or on two.

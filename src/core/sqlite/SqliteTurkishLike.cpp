@@ -1,7 +1,7 @@
-#include "db/TurkishLike.h"
+#include "sqlite/SqliteTurkishLike.h"
 
-#include "db/DatabaseError.h"
 #include "db/LikePattern.h"
+#include "sqlite/SqliteError.h"
 
 #include <QList>
 #include <QString>
@@ -80,13 +80,13 @@ void likeFunction(sqlite3_context *context, int argumentCount, sqlite3_value **a
 
 } // namespace
 
-void TurkishLike::registerOn(sqlite3 *db)
+void SqliteTurkishLike::registerOn(sqlite3 *db)
 {
     for (int argumentCount : {2, 3}) {
         const int rc = sqlite3_create_function_v2(db, "like", argumentCount,
                                                   SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                                                   likeFunction, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK)
-            throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(db)), rc);
+            SqliteError::raise(db, rc);
     }
 }

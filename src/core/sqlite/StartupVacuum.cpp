@@ -1,7 +1,8 @@
-#include "data/StartupVacuum.h"
+#include "sqlite/StartupVacuum.h"
 
 #include "db/AppError.h"
-#include "db/Database.h"
+#include "db/DatabaseError.h"
+#include "sqlite/SqliteConnection.h"
 
 #include <QDir>
 #include <QFile>
@@ -106,12 +107,12 @@ QString StartupVacuum::shortage(const QString &registerPath)
     return {};
 }
 
-QString StartupVacuum::runIfRoom(Database &db, const QString &registerPath)
+QString StartupVacuum::runIfRoom(SqliteConnection &connection, const QString &registerPath)
 {
     if (const QString missing = shortage(registerPath); !missing.isEmpty())
         return missing;
     try {
-        db.executeScript(QStringLiteral("VACUUM;"));
+        connection.executeScript(QStringLiteral("VACUUM;"), false);
     } catch (const AppError &error) {
         return QStringLiteral("Kayıt dosyası sıkıştırılamadı (VACUUM): %1. Program normal çalışır.").arg(error.message());
     }

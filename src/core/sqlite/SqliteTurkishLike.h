@@ -9,7 +9,7 @@ struct sqlite3;
 // and a Turkish capital no longer hides a name. Wildcards, ESCAPE and NULL behave as before
 // (NULL on either side gives NULL). The engine cannot use an index for LIKE afterwards; the
 // filters it serves ("%...%") scan the table anyway.
-class TurkishLike {
+class SqliteTurkishLike {
 public:
     // Throws DatabaseError when the engine refuses the registration.
     static void registerOn(sqlite3 *db);
