@@ -1,21 +1,33 @@
 list(APPEND SELVANE_CORE_SOURCES
   db/AppError.cpp
   db/BooleanWords.cpp
+  db/Cursor.cpp
   db/Database.cpp
   db/DisplayFormat.cpp
+  db/EditBuffer.cpp
   db/EngineMessageTranslation.cpp
   db/ErrorSink.cpp
   db/Field.cpp
+  db/FieldCatalogue.cpp
   db/FieldType.cpp
+  db/HeldRowStore.cpp
+  db/KeyedSelectBuilder.cpp
+  db/KeyWindowRowStore.cpp
   db/LanguageCollation.cpp
   db/LetterCaseFolding.cpp
   db/LikePattern.cpp
+  db/MasterLink.cpp
   db/Query.cpp
   db/QueryTableModel.cpp
+  db/RecordWriter.cpp
   db/RepeatedTextPool.cpp
+  db/RowStore.cpp
+  db/RowStoreStart.cpp
   db/SelectClauses.cpp
   db/SortKeyColumn.cpp
   db/Statement.cpp
+  db/StatementTemplate.cpp
   db/StoredValue.cpp
+  db/TableColumnFacts.cpp
   db/TurkishLike.cpp
 )
