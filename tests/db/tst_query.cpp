@@ -464,6 +464,80 @@ private slots:
         QCOMPARE(q.fieldByName("NUFUSCILT").displayText(), QString("15,00"));
         QCOMPARE(q.fieldByName("DOGUMTARIHI").displayText(), QString("29.02.1980"));
     }
+    // What the table definitions say about a column: its key, whether the engine numbers it,
+    // whether a new row must give it a value.
+    void fieldsKnowKeysAndRequiredColumnsFromTheTable_data()
+    {
+        QTest::addColumn<QString>("columns");
+        QTest::addColumn<bool>("idKey");
+        QTest::addColumn<bool>("idAutoIncrement");
+        QTest::addColumn<bool>("idRequired");
+        QTest::addColumn<bool>("aRequired");
+        QTest::newRow("numbered by the engine")
+            << "ID INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, A VARCHAR(9) NOT NULL" << true << true << false << true;
+        QTest::newRow("written in lower case") << "id integer primary key autoincrement, a varchar(9)" << true << true
+                                               << false << false;
+        QTest::newRow("row key, the keyword only in a default")
+            << "ID INTEGER PRIMARY KEY, A VARCHAR(9) DEFAULT 'AUTOINCREMENT'" << true << false << false << false;
+        QTest::newRow("key of two columns") << "ID INTEGER NOT NULL, A VARCHAR(9) NOT NULL, PRIMARY KEY(ID, A)" << true
+                                            << false << true << true;
+        QTest::newRow("no key") << "ID INTEGER, A VARCHAR(9) NOT NULL" << false << false << false << true;
+    }
+    void fieldsKnowKeysAndRequiredColumnsFromTheTable()
+    {
+        QFETCH(QString, columns);
+        DbFixture f;
+        f.db.executeScript("CREATE TABLE T(" + columns + ");");
+        Query q(&f.db);
+        q.setSql("SELECT * FROM T");
+        q.open();
+        const Field &id = q.fieldByName("ID");
+        QTEST(id.isKey(), "idKey");
+        QTEST(id.isAutoIncrement(), "idAutoIncrement");
+        QTEST(id.isRequired(), "idRequired");
+        QTEST(q.fieldByName("A").isRequired(), "aRequired");
+    }
+
+    // Every table and column name is written quoted, so that a name that is a keyword, holds a
+    // space or a quote still names its table or column.
+    void writesReachTablesWhoseNamesNeedQuotes_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("rank");
+        QTest::newRow("spaces and Turkish letters") << "ODA LİSTESİ" << "ODA ADI" << "SIRA NO";
+        QTest::newRow("keywords") << "ORDER" << "SELECT" << "GROUP";
+        QTest::newRow("a quote inside") << "ODA\"LAR" << "AD\"I" << "SIRA";
+    }
+    void writesReachTablesWhoseNamesNeedQuotes()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, name);
+        QFETCH(QString, rank);
+        const auto quoted = [](QString text) { return QLatin1Char('"') + text.replace("\"", "\"\"") + QLatin1Char('"'); };
+        DbFixture f;
+        f.db.executeScript(QString("CREATE TABLE %1(\"KEY NO\" INTEGER PRIMARY KEY AUTOINCREMENT,"
+                                   " %2 VARCHAR(20) NOT NULL, %3 INT DEFAULT 3);")
+                               .arg(quoted(table), quoted(name), quoted(rank)));
+        const QString storedName = QString("SELECT %1 FROM %2").arg(quoted(name), quoted(table));
+        Query q(&f.db);
+        q.setSql("SELECT * FROM " + quoted(table));
+        q.open();
+        q.insert();
+        q.fieldByName(name).setValue("Deniz");
+        q.post();
+        QCOMPARE(q.fieldByName("KEY NO").asLargeInt(), 1);
+        QCOMPARE(q.fieldByName(rank).asInteger(), 3); // the column's default, read back by the key
+        QCOMPARE(f.db.scalar(storedName).toString(), QString("Deniz"));
+
+        q.edit();
+        q.fieldByName(name).setValue("Göl");
+        q.post();
+        QCOMPARE(f.db.scalar(storedName).toString(), QString("Göl"));
+
+        q.remove();
+        QCOMPARE(f.count("SELECT COUNT(*) FROM " + quoted(table)), 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestQuery)

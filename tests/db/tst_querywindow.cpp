@@ -1,4 +1,5 @@
 #include "DbFixture.h"
+#include "db/DatabaseError.h"
 #include "db/Query.h"
 #include "db/QueryTableModel.h"
 #include "db/SelectClauses.h"
@@ -268,6 +269,40 @@ private slots:
         QVERIFY(!q.isWindowed());
         QVERIFY(q.recordCount() > 0);
         QVERIFY(!q.rawValue(0, 0).isNull());
+    }
+    // A windowed query whose key statement the engine refuses does not open, with the engine's
+    // own text, like a query whose own statement is refused; it does not hold every row instead.
+    void refusedKeyStatementIsAnError_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QString>("engineText");
+        QTest::newRow("table under another name") << "SELECT * FROM MISAFIR M" << "" << "no such column: MISAFIR.IDMISAFIR";
+        QTest::newRow("ordering by a column of a table under another name")
+            << "SELECT * FROM MISAFIR LEFT JOIN ODAEV O ON O.IDODAEV=MISAFIR._IDODAEV" << "ODAEVNO:A"
+            << "no such column: ODAEV.ODAEVNO";
+    }
+    void refusedKeyStatementIsAnError()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, order);
+        DbFixture f;
+        Query q(&f.db);
+        q.setRowWindow(true);
+        q.setSql(sql);
+        q.setSortOrder(order);
+        try {
+            q.open();
+            QFAIL("no error");
+        } catch (const DatabaseError &error) {
+            QTEST(error.originalText(), "engineText");
+        }
+        QVERIFY(!q.isOpen());
+        QCOMPARE(q.loadedCount(), 0);
+
+        q.setRowWindow(false); // the query's own statement is sound
+        q.open();
+        QCOMPARE(q.recordCount(), 3);
     }
 };
 

@@ -77,7 +77,7 @@ public:
     QString textFor(const QVariant &raw) const;
 
 private:
-    friend class Query;
+    friend class FieldCatalogue;
     struct Origin {
         QString table;
         QString column;

@@ -1,21 +1,20 @@
 #pragma once
+#include "db/Cursor.h"
+#include "db/EditBuffer.h"
 #include "db/Field.h"
+#include "db/FieldCatalogue.h"
+#include "db/MasterLink.h"
+#include "db/RowStore.h"
+#include "db/StatementTemplate.h"
 
-#include <QHash>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariant>
-#include <QVariantMap>
-#include <QVector>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <vector>
 
 class Database;
-class SelectClauses;
-class Statement;
+class RecordWriter;
 
 // A query on the one connection: SQL text with "&name" macros (raw text, replaced before the
 // statement is prepared) and ":name" parameters (bound values). Rows are read as a view needs
@@ -24,9 +23,9 @@ class Statement;
 class Query : public QObject {
     Q_OBJECT
 public:
-    enum class State { Inactive, Browse, Edit, Insert, SetKey };
+    using State = DatasetState;
     using Handler = std::function<void(Query &)>;
-    using Row = QVector<QVariant>;
+    using Row = DatasetRow;
 
     explicit Query(Database *db, QObject *parent = nullptr);
     ~Query() override;
@@ -34,7 +33,7 @@ public:
     Database *database() const { return m_db; }
 
     void setSql(const QString &sql);
-    const QString &sql() const { return m_sql; }
+    const QString &sql() const { return m_template.sql(); }
     void setMacro(const QString &name, const QString &value);
     QString macro(const QString &name) const;
     void setParam(const QString &name, const QVariant &value);
@@ -49,7 +48,7 @@ public:
     void setRowWindow(bool windowed) { m_windowWanted = windowed; }
     bool isWindowed() const { return m_windowed; }
     // Rows held in memory by a windowed query (it holds a bounded number of them).
-    int heldRowCount() const { return int(m_held.size()); }
+    int heldRowCount() const { return m_store ? m_store->boundedRowCount() : 0; }
     // The statement that gives the rows in the order they are shown, the ordering included
     // (for a windowed query; the query's own text otherwise).
     QString orderedSql() const;
@@ -68,7 +67,7 @@ public:
     void prepareFields();
     void open();
     void close();
-    bool isOpen() const { return m_state != State::Inactive; }
+    bool isOpen() const { return m_edit.state() != State::Inactive; }
     // Closes and opens again on the same record. Every open after a close does the same: the
     // cursor finds the record it stood on by its key when the record is still in the result, and
     // stands on the row at the same place otherwise (the nearest one that is left). A new SQL text
@@ -76,18 +75,18 @@ public:
     void refresh();
 
     bool isEmpty();
-    int loadedCount() const { return m_windowed ? int(m_keys.size()) : int(m_rows.size()); }
-    bool isFullyLoaded() const { return !m_statement; }
+    int loadedCount() const { return m_store ? m_store->count() : 0; }
+    bool isFullyLoaded() const { return !m_store || m_store->isFullyRead(); }
     // Reads up to count more rows; returns how many arrived.
     int fetchMore(int count);
     void fetchAll();
     // Every row is read to count them.
     int recordCount();
 
-    int row() const { return m_row; }
-    int recNo() const { return m_row + 1; }
-    bool isEof() const { return m_eof; }
-    bool isBof() const { return m_bof; }
+    int row() const { return m_cursor.row(); }
+    int recNo() const { return m_cursor.row() + 1; }
+    bool isEof() const { return m_cursor.isEof(); }
+    bool isBof() const { return m_cursor.isBof(); }
     void first();
     void last();
     void next();
@@ -103,8 +102,8 @@ public:
     // The key of the record that the last save wrote (a new row's comes from the engine).
     QVariant postedKey() const { return m_postedKey; }
 
-    int fieldCount() const { return int(m_fields.size()); }
-    Field *field(int index) const { return m_fields.at(size_t(index)).get(); }
+    int fieldCount() const { return m_fields.count(); }
+    Field *field(int index) const { return m_fields.at(index); }
     Field *findField(const QString &name) const;
     // Throws "Field '%s' not found".
     Field &fieldByName(const QString &name) const;
@@ -115,15 +114,15 @@ public:
     QVariant currentRawValue(int column) const;
     void setCurrentRawValue(Field &field, const QVariant &stored);
 
-    State state() const { return m_state; }
-    bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
+    State state() const { return m_edit.state(); }
+    bool isEditing() const { return m_edit.isEditing(); }
     void edit();
     void insert();
     void append();
     void post();
     void cancel();
     void remove();
-    bool isModified() const { return m_modified; }
+    bool isModified() const { return m_edit.isModified(); }
     bool isFieldModified(const Field &field) const;
 
     // Ordering by fields, "NAME:A,OTHER:D"; kept across re-opens. An empty text puts the rows back
@@ -136,7 +135,7 @@ public:
     // The query follows the master's current row: each listed master field is bound to the
     // parameter of the same name and the query re-runs when the master moves.
     void setMaster(Query *master, const QStringList &masterFields);
-    Query *master() const { return m_master; }
+    Query *master() const { return m_masterLink.master(); }
 
     // Events; a handler refuses the operation by throwing (SilentAbort after its own message).
     Handler onNewRecord;
@@ -163,76 +162,33 @@ signals:
     void fieldChanged(Field *field);
 
 private:
-    void bindFields(const Statement &statement);
     void setRow(int row);
-    void startStatement();
-    bool fetchOne();
+    void leaveRecord(const char *operation);
     void requireBrowsable(const char *operation) const;
+    void standAfterRemoval(int removed);
     void requireWritable() const;
-    Field &keyField() const;
-    void applyDefaults();
-    void writeInsert();
-    void writeUpdate();
-    void reloadBaseColumns(const QVariant &key);
+    RecordWriter writer() const;
     void sortRows();
     void followMaster();
     void closeInternal();
     Field *findKeyField() const;
     QVariant keyOfRow(const Row &row) const;
-    int findRow(int column, const QVariant &stored);
-    void restorePosition();
-    void setState(State state);
-    std::unique_ptr<Statement> startKeyStatement();
-    bool windowOrderTerms(const SelectClauses &clauses, QString &terms) const;
-    bool endsWithKey(const QString &orderTerms) const;
     const Row &rowAt(int row) const;
-    void loadPage(int row) const;
-    void holdRow(int row, Row values) const;
-    void forgetLoadedRows() const;
-    int findKeyRow(qint64 key);
-    void eraseRow(int row);
+    void setState(State state);
 
     Database *m_db;
-    QString m_sql;
-    QHash<QString, QString> m_macros; // keyed by upper-case name
-    QVariantMap m_params;
+    StatementTemplate m_template;
     bool m_readOnly = false;
     QString m_updateTable;
-
-    std::vector<std::unique_ptr<Field>> m_fields;
-    std::unique_ptr<Statement> m_statement;
-    // Each loaded row carries, after its columns, the ordinal in which it arrived, so that
-    // removing the client-side ordering gives the query's own order back.
-    // A windowed query holds, instead, every row's key and a bounded number of rows by place.
-    std::vector<Row> m_rows;
-    mutable QHash<int, Row> m_held;
+    FieldCatalogue m_fields;
+    // The rows of the open query; none while it is closed.
+    std::unique_ptr<RowStore> m_store;
     bool m_windowWanted = false;
     bool m_windowed = false;
-    QString m_keyTerm;
-    QString m_keyName;
-    std::vector<qint64> m_keys;
-    mutable std::deque<int> m_heldRows; // rows read by key, oldest first
-    int m_columnCount = 0;
-    qint64 m_nextOrdinal = 0;
-    int m_row = -1;
-    bool m_eof = true;
-    bool m_bof = true;
-
-    State m_state = State::Inactive;
-    Row m_buffer;
-    QVector<bool> m_changed;
-    bool m_modified = false;
-
+    Cursor m_cursor;
+    EditBuffer m_edit;
     QVariant m_postedKey;
-    // Where the cursor stood when the rows were let go, for the next open to find it again.
-    struct Position {
-        QVariant key;
-        int row = -1;
-    };
-    Position m_lastPosition;
-
     QString m_sortOrder;
-    QPointer<Query> m_master;
-    QStringList m_masterFields;
+    MasterLink m_masterLink;
     bool m_wantActive = false;
 };

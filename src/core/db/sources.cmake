@@ -2,24 +2,36 @@ list(APPEND SELVANE_CORE_SOURCES
   db/AppError.cpp
   db/BooleanWords.cpp
   db/ColumnCatalogue.cpp
+  db/Cursor.cpp
   db/Database.cpp
   db/DisplayFormat.cpp
+  db/EditBuffer.cpp
   db/EngineConnection.cpp
   db/EngineMessageTranslation.cpp
   db/EngineStatement.cpp
   db/ErrorSink.cpp
   db/Field.cpp
+  db/FieldCatalogue.cpp
   db/FieldType.cpp
+  db/HeldRowStore.cpp
+  db/KeyWindowRowStore.cpp
+  db/KeyedSelectBuilder.cpp
   db/LanguageCollation.cpp
   db/LetterCaseFolding.cpp
   db/LikePattern.cpp
+  db/MasterLink.cpp
   db/Query.cpp
   db/QueryTableModel.cpp
+  db/RecordWriter.cpp
   db/RegisterStorage.cpp
   db/RepeatedTextPool.cpp
+  db/RowStore.cpp
+  db/RowStoreStart.cpp
   db/SelectClauses.cpp
   db/SortKeyColumn.cpp
   db/SqlDialect.cpp
   db/Statement.cpp
+  db/StatementTemplate.cpp
   db/StoredValue.cpp
+  db/TableColumnFacts.cpp
 )
