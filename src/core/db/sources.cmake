@@ -17,5 +17,6 @@ list(APPEND SELVANE_CORE_SOURCES
   db/SortKeyColumn.cpp
   db/Statement.cpp
   db/StoredValue.cpp
+  db/Transaction.cpp
   db/TurkishLike.cpp
 )

@@ -1,6 +1,7 @@
 #include "instant/InstantSchema.h"
 
 #include "db/Database.h"
+#include "db/Transaction.h"
 
 #include <QStringList>
 
@@ -141,12 +142,7 @@ void InstantSchema::ensure(Database &db)
     addColumn(db, kEnabledColumn, "BOOLEAN DEFAULT 1");
     addColumn(db, kDelayColumn, "INT DEFAULT 60");
     addColumn(db, kAlarmColumn, "INT DEFAULT 30");
-    db.beginTransaction();
-    try {
-        db.executeScript(triggers());
-        db.commit();
-    } catch (...) {
-        db.rollback();
-        throw;
-    }
+    Transaction transaction(db);
+    db.executeScript(triggers());
+    transaction.commit();
 }

@@ -1,6 +1,7 @@
 #include "instant/NotificationProof.h"
 
 #include "db/Database.h"
+#include "db/Transaction.h"
 #include "db/Statement.h"
 #include "delivery/ExportOutcome.h"
 #include "instant/PendingNotifications.h"
@@ -78,22 +79,17 @@ void NotificationProof::record(Database &db, const ExportOutcome &outcome, const
     const QString startedAt = RegisterMoment::text(outcome.startedAt);
     // The run flushed its files before it returned: they are on disk from now on.
     const QString onDisk = RegisterMoment::text(QDateTime::currentDateTime());
-    db.beginTransaction();
-    try {
-        for (qsizetype i = 0; i < outcome.facilities.size(); ++i) {
-            const FacilityDelivery &facility = outcome.facilities.at(i);
-            const qint64 ledgerKey = ledgerKeys.value(i);
-            if (!facility.written) {
-                PendingNotifications::markFailed(db, {facility.facilityId}, facility.reason, QDateTime::currentDateTime());
-                continue;
-            }
-            settleWaiting(db, facility, ledgerKey, startedAt);
-            proveArrivals(db, facility, ledgerKey, onDisk);
-            proveDepartures(db, facility, ledgerKey, startedAt, onDisk);
+    Transaction transaction(db);
+    for (qsizetype i = 0; i < outcome.facilities.size(); ++i) {
+        const FacilityDelivery &facility = outcome.facilities.at(i);
+        const qint64 ledgerKey = ledgerKeys.value(i);
+        if (!facility.written) {
+            PendingNotifications::markFailed(db, {facility.facilityId}, facility.reason, QDateTime::currentDateTime());
+            continue;
         }
-        db.commit();
-    } catch (...) {
-        db.rollback();
-        throw;
+        settleWaiting(db, facility, ledgerKey, startedAt);
+        proveArrivals(db, facility, ledgerKey, onDisk);
+        proveDepartures(db, facility, ledgerKey, startedAt, onDisk);
     }
+    transaction.commit();
 }
