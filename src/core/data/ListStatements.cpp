@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "db/Statement.h"
+#include "presence/PresentOnDay.h"
 
 #include <sqlite3.h>
 
@@ -24,7 +25,10 @@ const char *const kGuestListByKey =
 // read as a date ("now" is not a day of the stay). The stays' days index of the creation script
 // holds the departure beside the room and the arrival, so the engine reads this from the index
 // alone instead of reading every stay.
-const char *const kLastDay = "DATE(CASE WHEN AYRILISTARIH GLOB '[0-9]*' THEN AYRILISTARIH END,'-1 day')";
+QString lastDayReadAsDate()
+{
+    return PresentOnDay::lastDay(QStringLiteral("CASE WHEN AYRILISTARIH GLOB '[0-9]*' THEN AYRILISTARIH END"));
+}
 
 // The moment condition lists a stay only when its departure, date and time joined, is not before
 // the moment, or when it has no departure. Such a stay's last day is at most two days before
@@ -41,7 +45,7 @@ QString checkOutListByLastDay()
                "GROUP BY IDMISAFIR\n"
                "HAVING (&having)\n"
                "ORDER BY TESISADI,ODAEVNO,IDMISAFIR DESC")
-        .arg(QLatin1String(kLastDay), QLatin1String(ListStatements::kStayDaysIndex));
+        .arg(lastDayReadAsDate(), QLatin1String(ListStatements::kStayDaysIndex));
 }
 
 // The day condition holds for a stay that arrives on the day, or whose last day is not before
@@ -58,7 +62,7 @@ QString exportDayListByLastDay()
                "GROUP BY IDMISAFIR\n"
                "HAVING (&having)\n"
                "ORDER BY TESISADI,ODAEVNO,IDMISAFIR DESC")
-        .arg(QLatin1String(kLastDay), QLatin1String(ListStatements::kStayDaysIndex));
+        .arg(lastDayReadAsDate(), QLatin1String(ListStatements::kStayDaysIndex));
 }
 
 struct ColumnFacts {

@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "db/Transaction.h"
+#include "presence/PresentOnDay.h"
 
 #include <QStringList>
 
@@ -128,9 +129,7 @@ void addColumn(Database &db, const char *column, const char *declaration)
 
 QString InstantSchema::presentTodaySql(const QString &row)
 {
-    return QStringLiteral("((date('now','localtime') BETWEEN %1.GELISTARIH AND COALESCE(DATE(%1.AYRILISTARIH,'-1 day'),"
-                          "date('now','localtime'))) OR %1.GELISTARIH=date('now','localtime'))")
-        .arg(row);
+    return PresentOnDay::condition(QStringLiteral("date('now','localtime')"), row);
 }
 
 void InstantSchema::ensure(Database &db)
