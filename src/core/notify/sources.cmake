@@ -1,6 +1,7 @@
 list(APPEND SELVANE_CORE_SOURCES
   notify/ClientFolderRisk.cpp
   notify/ExclusiveTemporaryFile.cpp
+  notify/IncompleteGuestRows.cpp
   notify/Iso88599Codec.cpp
   notify/KonaklamaDocument.cpp
   notify/NotificationDates.cpp

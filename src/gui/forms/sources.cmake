@@ -3,7 +3,6 @@ list(APPEND SELVANE_GUI_SOURCES
   forms/DizinAc.cpp
   forms/MessageBoxes.cpp
   forms/PendingEditQuestion.cpp
-  forms/QueryRowPeek.cpp
   forms/ScrollingMessageDialog.cpp
   forms/TFormAyar.cpp
   forms/TFormMisafirCikis.cpp
