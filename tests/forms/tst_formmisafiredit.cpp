@@ -12,6 +12,7 @@
 #include "messages/MessageBoxes.h"
 #include "forms/TFormMisafirEdit.h"
 #include "forms/TFrameMisafirEdit.h"
+#include "GuestSaveFixture.h"
 #include "identity/TKimlikRowValidate.h"
 #include "notice/TransientMessage.h"
 
@@ -67,16 +68,7 @@ struct EntryWindow {
         guests.setSql(kGuestSql);
         for (const char *macro : {"staticfilter", "filter", "having"})
             guests.setMacro(QLatin1String(macro), QStringLiteral("1"));
-        guests.onBeforePost = [this](Query &query) {
-            TKimlikRowValidate validator;
-            validator.Fields = &query;
-            if (validator.isvalid())
-                return;
-            if (validator.LastErrorField())
-                form.focusField(validator.LastErrorField());
-            mesajGoster(validator.LastErrorMsg(), QString());
-            throw SilentAbort();
-        };
+        useGuestSaveRule(guests, form);
         if (withRooms)
             addRooms();
     }

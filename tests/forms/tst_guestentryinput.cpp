@@ -10,6 +10,7 @@
 #include "messages/MessageBoxes.h"
 #include "forms/TFormMisafirEdit.h"
 #include "forms/TFrameMisafirEdit.h"
+#include "GuestSaveFixture.h"
 #include "identity/TKimlikRowValidate.h"
 #include "notice/TransientMessage.h"
 
@@ -53,15 +54,7 @@ struct EntryWindow {
         guests.setSql(kGuestSql);
         for (const char *macro : {"staticfilter", "filter", "having"})
             guests.setMacro(QLatin1String(macro), QStringLiteral("1"));
-        guests.onBeforePost = [this](Query &query) {
-            TKimlikRowValidate validator;
-            validator.Fields = &query;
-            if (validator.isvalid())
-                return;
-            form.showRefusal(validator.LastErrorField(), validator.LastErrorMsg());
-            mesajGoster(validator.LastErrorMsg(), QString());
-            throw SilentAbort();
-        };
+        useGuestSaveRule(guests, form);
         Database &db = *module.dbMain();
         db.execute("INSERT INTO TESISLER (IDTESISLER,TESISKODU,TESISBOLGE,TESISADI,TESISAKTIF) VALUES "
                    "(1,11,'P','Zeytin Otel',1),(2,12,'J','Asma Pansiyon',0),(3,13,'P','Badem Evleri',1)");

@@ -34,4 +34,5 @@ list(APPEND SELVANE_CORE_SOURCES
   db/StatementTemplate.cpp
   db/StoredValue.cpp
   db/TableColumnFacts.cpp
+  db/Transaction.cpp
 )

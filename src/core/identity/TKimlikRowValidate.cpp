@@ -61,17 +61,19 @@ Field &fieldOf(const Query &query, const char *name)
     return query.fieldByName(QString::fromLatin1(name));
 }
 
-// NULL and the empty text are empty; nothing is trimmed, so a blank is content.
-bool isEmptyValue(const Field &field)
+// A stored number, read as the field reads it: a text is trimmed and must be a whole number.
+qint64 largeIntOf(const QVariant &stored)
 {
-    return field.asString().isEmpty();
-}
-
-// The nationality code "TC" in any case, as the user's locale folds it.
-bool isTurkishCitizen(const Query &query)
-{
-    const QLocale locale;
-    return locale.toUpper(fieldOf(query, "UYRUGU").asString()) == locale.toUpper(QStringLiteral("TC"));
+    if (stored.isNull())
+        return 0;
+    if (stored.typeId() == QMetaType::QString) {
+        bool ok = false;
+        const qint64 number = stored.toString().trimmed().toLongLong(&ok);
+        if (!ok)
+            throw AppError(QStringLiteral("'%1' is not a valid integer value").arg(stored.toString()));
+        return number;
+    }
+    return stored.toLongLong();
 }
 
 bool holdsRowsOrNewRow(Query &query)
@@ -88,6 +90,29 @@ bool holdsRowsOrNewRow(Query &query)
 
 } // namespace
 
+QVariant TKimlikRowValidate::storedValue(const Field &field) const
+{
+    return m_row ? rowSource().rawValue(*m_row, field.columnIndex()) : field.rawValue();
+}
+
+QString TKimlikRowValidate::textOf(const Field &field) const
+{
+    return field.textFor(storedValue(field));
+}
+
+// NULL and the empty text are empty; nothing is trimmed, so a blank is content.
+bool TKimlikRowValidate::isEmptyValue(const Field &field) const
+{
+    return textOf(field).isEmpty();
+}
+
+// The nationality code "TC" in any case, as the user's locale folds it.
+bool TKimlikRowValidate::isTurkishCitizen() const
+{
+    const QLocale locale;
+    return locale.toUpper(textOf(fieldOf(rowSource(), "UYRUGU"))) == locale.toUpper(QStringLiteral("TC"));
+}
+
 Query &TKimlikRowValidate::rowSource() const
 {
     if (!Fields)
@@ -100,8 +125,8 @@ void TKimlikRowValidate::buildReqFieldList()
     FReqFieldList.clear();
     FReqFieldList.squeeze();
     const Query &query = rowSource();
-    const bool citizen = isTurkishCitizen(query);
-    const bool departed = !fieldOf(query, "AYRILISTARIH").isNull();
+    const bool citizen = isTurkishCitizen();
+    const bool departed = !storedValue(fieldOf(query, "AYRILISTARIH")).isNull();
     TReqFieldList list;
     for (const RequiredField &entry : kRequiredFields) {
         // Looked up whether required or not, so that a source without the column fails on every row.
@@ -160,13 +185,27 @@ bool TKimlikRowValidate::isvalid()
     return false;
 }
 
+bool TKimlikRowValidate::isRowValid(int row)
+{
+    m_row = row;
+    try {
+        // The required fields depend on the row (citizen or not, departed or not).
+        buildReqFieldList();
+    } catch (const std::exception &) {
+        // A row the validator cannot read is not valid; isvalid says the same with its reason.
+    }
+    const bool valid = isvalid();
+    m_row.reset();
+    return valid;
+}
+
 void TKimlikRowValidate::checkRow()
 {
     ensureReqFieldList();
     if (!holdsRowsOrNewRow(rowSource()))
         throw EKimlikRowHata(QStringLiteral("Tablo boş"), nullptr);
     checkRequiredFields();
-    if (isTurkishCitizen(rowSource()))
+    if (isTurkishCitizen())
         checkCitizen();
     else
         checkForeignGuest();
@@ -183,9 +222,9 @@ void TKimlikRowValidate::checkRequiredFields() const
 void TKimlikRowValidate::checkCitizen() const
 {
     Field &tcNo = fieldOf(rowSource(), "TCNO");
-    if (tcNo.asString().size() != kTcNoLength)
+    if (textOf(tcNo).size() != kTcNoLength)
         throw EKimlikRowHata(QStringLiteral("Tc No Eksik."), &tcNo);
-    const qint64 number = tcNo.asLargeInt();
+    const qint64 number = largeIntOf(storedValue(tcNo));
     if (number < 0 || !tcKimlikNoGecerli(quint64(number)))
         throw EKimlikRowHata(QStringLiteral("Tc No Hatalı."), &tcNo);
 }

@@ -1,6 +1,9 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <QVariant>
+
+#include <optional>
 
 class Field;
 class Query;
@@ -33,6 +36,9 @@ public:
     // The full check of the current row. Never throws: a failure leaves its message in
     // LastErrorMsg and, when it concerns one field, that field in LastErrorField.
     bool isvalid();
+    // The same check of a loaded row of the row source, read where the query holds it: the
+    // query's cursor does not move. The required-field list is built for that row.
+    bool isRowValid(int row);
 
     const QString &LastErrorMsg() const { return FLastErrorMsg; }
     Field *LastErrorField() const { return FLastErrorField; }
@@ -48,8 +54,14 @@ private:
     void checkRequiredFields() const;
     void checkCitizen() const;
     void checkForeignGuest() const;
+    QVariant storedValue(const Field &field) const;
+    QString textOf(const Field &field) const;
+    bool isEmptyValue(const Field &field) const;
+    bool isTurkishCitizen() const;
 
     QString FLastErrorMsg;
     Field *FLastErrorField = nullptr;
     TReqFieldList FReqFieldList;
+    // The loaded row being checked by isRowValid; none for the current row.
+    std::optional<int> m_row;
 };

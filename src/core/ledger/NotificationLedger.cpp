@@ -1,6 +1,8 @@
 #include "ledger/NotificationLedger.h"
 
 #include "db/Database.h"
+#include "db/Transaction.h"
+#include "notify/ExportOutcome.h"
 #include "notify/ExportOutcome.h"
 
 namespace {
@@ -52,18 +54,12 @@ QList<qint64> NotificationLedger::record(Database &db, const ExportOutcome &outc
     QList<qint64> keys;
     if (outcome.facilities.isEmpty())
         return keys;
-    db.beginTransaction();
-    try {
-        for (const FacilityDelivery &facility : outcome.facilities) {
-            db.execute(QString::fromLatin1(kInsertSql), rowOf(outcome, facility, source, timing == Timing::Late));
-            keys << db.lastInsertRowId();
-        }
-        db.commit();
-    } catch (...) {
-        if (db.inTransaction())
-            db.rollback();
-        throw;
+    Transaction transaction(db);
+    for (const FacilityDelivery &facility : outcome.facilities) {
+        db.execute(QString::fromLatin1(kInsertSql), rowOf(outcome, facility, source, timing == Timing::Late));
+        keys << db.lastInsertRowId();
     }
+    transaction.commit();
     m_lastFailure.clear();
     emit recorded();
     return keys;

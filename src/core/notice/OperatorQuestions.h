@@ -17,6 +17,9 @@ public:
     virtual bool confirm(QObject *context, const QString &text, Agree agree) = 0;
     virtual void inform(QObject *context, const QString &text) = 0;
     virtual void warn(QObject *context, const QString &text) = 0;
+    // A plain message without the sign of information or warning; an answerer that makes no such
+    // difference gives it as information.
+    virtual void tell(QObject *context, const QString &text) { inform(context, text); }
 
     // The answerer of the process; one that declines and traces when none is installed.
     static OperatorQuestions &current();

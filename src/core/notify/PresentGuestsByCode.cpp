@@ -5,6 +5,7 @@
 #include "db/Database.h"
 #include "db/Statement.h"
 #include "notify/PresentGuestsPerCode.h"
+#include "presence/PresentOnDay.h"
 
 #include <cmath>
 #include <optional>
@@ -15,8 +16,7 @@ const char *const kPerCodeSql =
     "SELECT *,datetime(DATE(GELISTARIH), TIME(GELISSAAT)) AS GELISTARIHSAAT FROM MISAFIR INNER JOIN "
     "ODAEV ON ODAEV.IDODAEV=MISAFIR._IDODAEV INNER JOIN TESISLER ON "
     "TESISLER.IDTESISLER=ODAEV._IDTESISLER WHERE TESISLER.TESISKODU=:tesiskodu AND "
-    "TESISLER.TESISAKTIF=1 AND ((:tarih BETWEEN GELISTARIH AND "
-    "COALESCE(DATE(AYRILISTARIH,'-1 day'),:tarih)) OR GELISTARIH=:tarih) GROUP BY IDMISAFIR ";
+    "TESISLER.TESISAKTIF=1 AND %1 GROUP BY IDMISAFIR ";
 
 // Every present guest of an active facility with the facility's code, in key order. The joins are
 // walked from the facilities through the rooms to the stays of each room, so that the stays are
@@ -24,8 +24,7 @@ const char *const kPerCodeSql =
 const char *const kAllCodesSql =
     "SELECT TESISLER.TESISKODU,MISAFIR.IDMISAFIR FROM TESISLER CROSS JOIN ODAEV CROSS JOIN MISAFIR "
     "WHERE TESISLER.IDTESISLER=ODAEV._IDTESISLER AND ODAEV.IDODAEV=MISAFIR._IDODAEV AND "
-    "TESISLER.TESISAKTIF=1 AND ((:tarih BETWEEN GELISTARIH AND "
-    "COALESCE(DATE(AYRILISTARIH,'-1 day'),:tarih)) OR GELISTARIH=:tarih) ORDER BY MISAFIR.IDMISAFIR";
+    "TESISLER.TESISAKTIF=1 AND %1 ORDER BY MISAFIR.IDMISAFIR";
 
 // One guest's row with the columns of the per-code statement. A stay joins one room and one
 // facility at most, so the per-code statement's GROUP BY keeps that row as it is.
@@ -80,12 +79,12 @@ struct PassDoesNotFit {};
 
 QString PresentGuestsByCode::perCodeSql()
 {
-    return QString::fromLatin1(kPerCodeSql);
+    return QString::fromLatin1(kPerCodeSql).arg(PresentOnDay::condition());
 }
 
 QString PresentGuestsByCode::onePassSql()
 {
-    return QString::fromLatin1(kAllCodesSql);
+    return QString::fromLatin1(kAllCodesSql).arg(PresentOnDay::condition());
 }
 
 QString PresentGuestsByCode::guestByIdSql()

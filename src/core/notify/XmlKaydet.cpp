@@ -1,4 +1,5 @@
 #include "notify/XmlKaydet.h"
+#include "presence/PresentOnDay.h"
 
 #include "data/ProcessRegister.h"
 #include "db/AppError.h"
@@ -23,11 +24,14 @@ namespace {
 
 const char *const kSettingsSql = "SELECT * FROM AYAR WHERE IDAYAR=1";
 
-const char *const kFacilitySql =
-    "SELECT TESISLER.*,COUNT(IDMISAFIR) AS SAY FROM TESISLER LEFT JOIN ODAEV ON "
-    "TESISLER.IDTESISLER=ODAEV._IDTESISLER LEFT JOIN MISAFIR ON ODAEV.IDODAEV=MISAFIR._IDODAEV AND "
-    "((:tarih BETWEEN GELISTARIH AND COALESCE(DATE(AYRILISTARIH,'-1 day'),:tarih)) OR GELISTARIH=:tarih)  "
-    "WHERE TESISLER.TESISAKTIF=1 GROUP BY IDTESISLER ";
+// The active facilities, each with the number of its guests present on the day.
+QString facilitySql()
+{
+    return QStringLiteral("SELECT TESISLER.*,COUNT(IDMISAFIR) AS SAY FROM TESISLER LEFT JOIN ODAEV ON "
+                          "TESISLER.IDTESISLER=ODAEV._IDTESISLER LEFT JOIN MISAFIR ON ODAEV.IDODAEV=MISAFIR._IDODAEV AND "
+                          "%1  WHERE TESISLER.TESISAKTIF=1 GROUP BY IDTESISLER ")
+        .arg(PresentOnDay::condition());
+}
 
 // Reads the columns of a statement's current row by name, NULL as the empty text. Where two
 // columns share a name, the later one is read. A name is looked up as it is given, without
@@ -357,7 +361,7 @@ ExportOutcome XmlDosyalariKaydet(Database &db, const QDateTime &moment, const Pr
     const std::unique_ptr<PresentGuests> guests =
         finder ? finder(db, moment.date())
                : std::make_unique<PresentGuestsByCode>(db, moment.date(), codesOf(db, onlyFacilities));
-    Statement facilities(db, QString::fromLatin1(kFacilitySql));
+    Statement facilities(db, facilitySql());
     facilities.bind(QStringLiteral("tarih"), moment.date());
     const RowReader row(facilities);
     while (facilities.step()) {

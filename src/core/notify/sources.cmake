@@ -3,6 +3,7 @@ list(APPEND SELVANE_CORE_SOURCES
   notify/ExclusiveTemporaryFile.cpp
   notify/ExportOutcome.cpp
   notify/FacilityDelivery.cpp
+  notify/IncompleteGuestRows.cpp
   notify/Iso88599Codec.cpp
   notify/KonaklamaDocument.cpp
   notify/NotificationDates.cpp

@@ -2,6 +2,8 @@
 
 #include "db/ColumnCatalogue.h"
 #include "db/Database.h"
+#include "db/Transaction.h"
+#include "presence/PresentOnDay.h"
 
 #include <QStringList>
 
@@ -122,9 +124,7 @@ void addColumn(Database &db, const char *column, const char *declaration)
 
 QString InstantSchema::presentTodaySql(const QString &row)
 {
-    return QStringLiteral("((date('now','localtime') BETWEEN %1.GELISTARIH AND COALESCE(DATE(%1.AYRILISTARIH,'-1 day'),"
-                          "date('now','localtime'))) OR %1.GELISTARIH=date('now','localtime'))")
-        .arg(row);
+    return PresentOnDay::condition(QStringLiteral("date('now','localtime')"), row);
 }
 
 void InstantSchema::ensure(Database &db)
@@ -136,12 +136,7 @@ void InstantSchema::ensure(Database &db)
     addColumn(db, kEnabledColumn, "BOOLEAN DEFAULT 1");
     addColumn(db, kDelayColumn, "INT DEFAULT 60");
     addColumn(db, kAlarmColumn, "INT DEFAULT 30");
-    db.beginTransaction();
-    try {
-        db.executeScript(triggers());
-        db.commit();
-    } catch (...) {
-        db.rollback();
-        throw;
-    }
+    Transaction transaction(db);
+    db.executeScript(triggers());
+    transaction.commit();
 }

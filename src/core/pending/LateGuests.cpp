@@ -3,6 +3,8 @@
 #include "db/Database.h"
 #include "db/Statement.h"
 #include "pending/RegisterMoment.h"
+#include "pending/RegisterMoment.h"
+#include "presence/PresentOnDay.h"
 
 #include <QStringList>
 
@@ -24,9 +26,8 @@ QList<LateGuests::Guest> LateGuests::find(Database &db, const QDateTime &now, in
         "SELECT M.IDMISAFIR,T.TESISADI,O.ODAEVNO,TRIM(COALESCE(M.ADI,'')||' '||COALESCE(M.SOYADI,'')),%1 AS BORC "
         "FROM TESISLER T CROSS JOIN ODAEV O CROSS JOIN MISAFIR M LEFT JOIN MISAFIRBILDIRIM P ON P._IDMISAFIR=M.IDMISAFIR "
         "WHERE T.IDTESISLER=O._IDTESISLER AND O.IDODAEV=M._IDODAEV AND T.TESISAKTIF=1 AND "
-        "((:tarih BETWEEN M.GELISTARIH AND COALESCE(DATE(M.AYRILISTARIH,'-1 day'),:tarih)) OR M.GELISTARIH=:tarih) "
-        "AND P._IDBILDIRIMLER IS NULL AND %1<=:sinir ORDER BY BORC, M.IDMISAFIR")
-                              .arg(owedSinceSql()));
+        "%2 AND P._IDBILDIRIMLER IS NULL AND %1<=:sinir ORDER BY BORC, M.IDMISAFIR")
+                              .arg(owedSinceSql(), PresentOnDay::condition(QStringLiteral(":tarih"), QStringLiteral("M"))));
     late.bind(QStringLiteral("tarih"), RegisterMoment::day(now.date()));
     late.bind(QStringLiteral("sinir"), RegisterMoment::text(now.addSecs(-60LL * thresholdMinutes)));
     QList<Guest> guests;

@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "db/SqlDialect.h"
+#include "db/Transaction.h"
 #include "db/Statement.h"
 #include "notify/ExportOutcome.h"
 #include "pending/PendingNotifications.h"
@@ -80,22 +81,17 @@ void NotificationProof::record(Database &db, const ExportOutcome &outcome, const
     const QString startedAt = RegisterMoment::text(outcome.startedAt);
     // The run flushed its files before it returned: they are on disk from now on.
     const QString onDisk = RegisterMoment::text(QDateTime::currentDateTime());
-    db.beginTransaction();
-    try {
-        for (qsizetype i = 0; i < outcome.facilities.size(); ++i) {
-            const FacilityDelivery &facility = outcome.facilities.at(i);
-            const qint64 ledgerKey = ledgerKeys.value(i);
-            if (!facility.written) {
-                PendingNotifications::markFailed(db, {facility.facilityId}, facility.reason, QDateTime::currentDateTime());
-                continue;
-            }
-            settleWaiting(db, facility, ledgerKey, startedAt);
-            proveArrivals(db, facility, ledgerKey, onDisk);
-            proveDepartures(db, facility, ledgerKey, startedAt, onDisk);
+    Transaction transaction(db);
+    for (qsizetype i = 0; i < outcome.facilities.size(); ++i) {
+        const FacilityDelivery &facility = outcome.facilities.at(i);
+        const qint64 ledgerKey = ledgerKeys.value(i);
+        if (!facility.written) {
+            PendingNotifications::markFailed(db, {facility.facilityId}, facility.reason, QDateTime::currentDateTime());
+            continue;
         }
-        db.commit();
-    } catch (...) {
-        db.rollback();
-        throw;
+        settleWaiting(db, facility, ledgerKey, startedAt);
+        proveArrivals(db, facility, ledgerKey, onDisk);
+        proveDepartures(db, facility, ledgerKey, startedAt, onDisk);
     }
+    transaction.commit();
 }

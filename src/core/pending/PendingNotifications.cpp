@@ -3,6 +3,8 @@
 #include "db/Database.h"
 #include "db/Statement.h"
 #include "pending/RegisterMoment.h"
+#include "pending/RegisterMoment.h"
+#include "presence/PresentOnDay.h"
 
 #include <algorithm>
 
@@ -17,14 +19,17 @@ const char *const kScheduleSql =
 
 // The stays walked from the facilities through the rooms, so that the index on room and dates
 // finds the present ones.
-const char *const kOwedSql =
-    "INSERT INTO BEKLEYENBILDIRIM (_IDTESISLER,_IDMISAFIR,NEDEN,KAYITTARIH) "
-    "SELECT O._IDTESISLER,M.IDMISAFIR,'G',:simdi FROM TESISLER T CROSS JOIN ODAEV O CROSS JOIN MISAFIR M "
-    "LEFT JOIN MISAFIRBILDIRIM P ON P._IDMISAFIR=M.IDMISAFIR "
-    "WHERE T.IDTESISLER=O._IDTESISLER AND O.IDODAEV=M._IDODAEV AND T.TESISAKTIF=1 AND "
-    "((:tarih BETWEEN M.GELISTARIH AND COALESCE(DATE(M.AYRILISTARIH,'-1 day'),:tarih)) OR M.GELISTARIH=:tarih) "
-    "AND P._IDBILDIRIMLER IS NULL AND NOT EXISTS (SELECT 1 FROM BEKLEYENBILDIRIM B WHERE "
-    "B._IDMISAFIR=M.IDMISAFIR AND B.KAYITTARIH>=:tarih)";
+QString owedSql()
+{
+    return QStringLiteral(
+               "INSERT INTO BEKLEYENBILDIRIM (_IDTESISLER,_IDMISAFIR,NEDEN,KAYITTARIH) "
+               "SELECT O._IDTESISLER,M.IDMISAFIR,'G',:simdi FROM TESISLER T CROSS JOIN ODAEV O CROSS JOIN MISAFIR M "
+               "LEFT JOIN MISAFIRBILDIRIM P ON P._IDMISAFIR=M.IDMISAFIR "
+               "WHERE T.IDTESISLER=O._IDTESISLER AND O.IDODAEV=M._IDODAEV AND T.TESISAKTIF=1 AND %1 "
+               "AND P._IDBILDIRIMLER IS NULL AND NOT EXISTS (SELECT 1 FROM BEKLEYENBILDIRIM B WHERE "
+               "B._IDMISAFIR=M.IDMISAFIR AND B.KAYITTARIH>=:tarih)")
+        .arg(PresentOnDay::condition(QStringLiteral(":tarih"), QStringLiteral("M")));
+}
 
 const char *const kFailuresSql =
     "SELECT T.TESISADI,B.HATA,MIN(B.KAYITTARIH) FROM BEKLEYENBILDIRIM B LEFT JOIN TESISLER T ON "
@@ -78,7 +83,7 @@ void PendingNotifications::settleWithoutFile(Database &db, qint64 facilityId, co
 
 int PendingNotifications::addOwedByPresentGuests(Database &db, const QDateTime &now)
 {
-    return db.execute(QString::fromLatin1(kOwedSql), {{QStringLiteral("simdi"), RegisterMoment::text(now)},
+    return db.execute(owedSql(), {{QStringLiteral("simdi"), RegisterMoment::text(now)},
                                                      {QStringLiteral("tarih"), RegisterMoment::day(now.date())}});
 }
 

@@ -1,3 +1,4 @@
 list(APPEND SELVANE_CORE_SOURCES
+  presence/PresentOnDay.cpp
   presence/PresentTwiceCheck.cpp
 )

@@ -3,6 +3,7 @@
 #include "db/AppError.h"
 #include "db/ColumnCatalogue.h"
 #include "db/Database.h"
+#include "db/Transaction.h"
 #include "db/Statement.h"
 #include "registerfile/OwnerOnlyFileCreation.h"
 #include "privacy/ScrubbingScope.h"
@@ -49,21 +50,16 @@ int applyTo(Database &copy, const QList<Erasure> &erasures)
     const QString record = QStringLiteral("INSERT INTO SILINENLER(_IDMISAFIR,TARIH,NEDEN) VALUES(:id,:tarih,:neden)");
     ScrubbingScope scrubbing(copy);
     int applied = 0;
-    copy.beginTransaction();
-    try {
-        for (const Erasure &erasure : erasures) {
-            if (copy.scalar(present, {{QStringLiteral("id"), erasure.stayId}}).toInt() == 0)
-                continue;
-            copy.execute(anonymise, {{QStringLiteral("id"), erasure.stayId}});
-            copy.execute(record, {{QStringLiteral("id"), erasure.stayId}, {QStringLiteral("tarih"), erasure.moment},
-                                  {QStringLiteral("neden"), erasure.reason}});
-            ++applied;
-        }
-        copy.commit();
-    } catch (...) {
-        copy.rollback();
-        throw;
+    Transaction transaction(copy);
+    for (const Erasure &erasure : erasures) {
+        if (copy.scalar(present, {{QStringLiteral("id"), erasure.stayId}}).toInt() == 0)
+            continue;
+        copy.execute(anonymise, {{QStringLiteral("id"), erasure.stayId}});
+        copy.execute(record, {{QStringLiteral("id"), erasure.stayId}, {QStringLiteral("tarih"), erasure.moment},
+                              {QStringLiteral("neden"), erasure.reason}});
+        ++applied;
     }
+    transaction.commit();
     // The copy's free pages may hold values from before it was taken; the rebuild drops them.
     scrubbing.compact();
     return applied;

@@ -1,6 +1,7 @@
 #include "privacy/StayErasure.h"
 
 #include "db/Database.h"
+#include "db/Transaction.h"
 #include "privacy/ScrubbingScope.h"
 
 #include <QDateTime>
@@ -69,21 +70,16 @@ QList<qint64> StayErasure::erase(Database &db, const QList<qint64> &stayIds, QCh
 
     ScrubbingScope scrubbing(db);
     QList<qint64> erased;
-    db.beginTransaction();
-    try {
-        for (qint64 id : stayIds) {
-            if (db.scalar(erasable, {{QStringLiteral("id"), id}, {QStringLiteral("bugun"), day}}).toInt() == 0)
-                continue;
-            db.execute(anonymise, {{QStringLiteral("id"), id}});
-            db.execute(record, {{QStringLiteral("id"), id}, {QStringLiteral("tarih"), moment},
-                                {QStringLiteral("neden"), QString(reason)}});
-            erased << id;
-        }
-        db.commit();
-    } catch (...) {
-        db.rollback();
-        throw;
+    Transaction transaction(db);
+    for (qint64 id : stayIds) {
+        if (db.scalar(erasable, {{QStringLiteral("id"), id}, {QStringLiteral("bugun"), day}}).toInt() == 0)
+            continue;
+        db.execute(anonymise, {{QStringLiteral("id"), id}});
+        db.execute(record, {{QStringLiteral("id"), id}, {QStringLiteral("tarih"), moment},
+                            {QStringLiteral("neden"), QString(reason)}});
+        erased << id;
     }
+    transaction.commit();
     if (!erased.isEmpty())
         scrubbing.compact();
     return erased;

@@ -11,7 +11,6 @@ list(APPEND SELVANE_GUI_SOURCES
   controls/FilterHeader.cpp
   controls/IconList.cpp
   controls/NullableDateEdit.cpp
-  controls/QueryRowPeek.cpp
   controls/RowColorDelegate.cpp
   controls/TVrnCustomHeaderPanel.cpp
   controls/TVrnHeaderPanel.cpp

@@ -158,6 +158,23 @@ void TFormMisafirEdit::showRefusal(const Field *field, const QString &message)
     m_frame->showRefusal(field, message);
 }
 
+GuestSaveRule::EntryWindow TFormMisafirEdit::saveRuleEntry()
+{
+    GuestSaveRule::EntryWindow entry;
+    entry.shownWindow = isVisible() ? this : nullptr;
+    // The window may go before the rule uses it.
+    const QPointer<TFormMisafirEdit> window(this);
+    entry.showRefusal = [window](const Field *field, const QString &message) {
+        if (window)
+            window->showRefusal(field, message);
+    };
+    entry.focusField = [window](const Field *field) {
+        if (window)
+            window->focusField(field);
+    };
+    return entry;
+}
+
 void TFormMisafirEdit::FormShow()
 {
     centreOnScreen();

@@ -1,6 +1,8 @@
 #pragma once
 #include "db/Query.h"
 #include "windowbase/TMyformbase.h"
+#include "guestsave/GuestSaveRule.h"
+#include "windowbase/TMyformbase.h"
 
 #include <QPointer>
 
@@ -52,6 +54,8 @@ public:
     // A refused save: the focus on the field's editor, framed in red, and the message kept as a
     // line under the editors until the field changes.
     void showRefusal(const Field *field, const QString &message);
+    // This window as the guest save rule points the operator at a field.
+    GuestSaveRule::EntryWindow saveRuleEntry();
 
 protected:
     void FormShow() override;

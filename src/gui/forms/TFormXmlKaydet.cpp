@@ -9,7 +9,7 @@
 #include "db/ErrorSink.h"
 #include "db/Field.h"
 #include "messages/MessageBoxes.h"
-#include "controls/QueryRowPeek.h"
+#include "messages/MessageBoxes.h"
 #include "forms/TFormAyar.h"
 #include "controls/FieldSetGrid.h"
 #include "fieldsets/FieldSetRoutines.h"
@@ -19,7 +19,7 @@
 #include "ledger/NotificationLedger.h"
 #include "forms/DizinAc.h"
 #include "notify/XmlKaydet.h"
-#include "transliteration/UnwritableCharacters.h"
+#include "presence/PresentOnDay.h"
 
 #include <QAction>
 #include <QDateTimeEdit>
@@ -36,11 +36,6 @@ namespace {
 constexpr int kHeaderIcon = 122;
 constexpr int kSaveIcon = 36;
 constexpr int kCloseIcon = 33;
-
-// A guest is present on the day of arrival and on every day up to the one before departure;
-// without a departure day, on every day from the arrival on. The export selects the same way.
-const char *const kDayCondition =
-    "(:tarih BETWEEN GELISTARIH AND COALESCE(DATE(AYRILISTARIH,'-1 day'),:tarih)) OR GELISTARIH=:tarih";
 
 const char *const kFoldersSetSql =
     "SELECT (COALESCE(AKBXMLDIZIN,'') || COALESCE(JKBXMLDIZIN,'')) AS S FROM AYAR WHERE IDAYAR=1";
@@ -103,7 +98,7 @@ TFormXmlKaydet::TFormXmlKaydet(Database *db, IconList *icons, const TDataTanimla
     // The list only shows the guests; they are changed in the guest list.
     m_misafirler.setReadOnly(true);
     m_misafirler.setRowWindow(true); // a register can hold a million stays
-    const auto forgetDrawnRows = [this] { m_incompleteRows.clear(); };
+    const auto forgetDrawnRows = [this] { m_incompleteRows.forget(); };
     for (auto rowsReread : {&Query::opened, &Query::closed, &Query::rowsReordered})
         connect(&m_misafirler, rowsReread, this, forgetDrawnRows);
     connect(&m_misafirler, &Query::rowUpdated, this, forgetDrawnRows);
@@ -265,7 +260,8 @@ void TFormXmlKaydet::dtp_tarihChange()
 void TFormXmlKaydet::onfiltreuygula()
 {
     m_misafirler.close();
-    m_misafirler.setMacro(QStringLiteral("staticfilter"), QString::fromUtf8(kDayCondition));
+    // The guests present on the day, as the export selects them.
+    m_misafirler.setMacro(QStringLiteral("staticfilter"), PresentOnDay::condition());
     m_misafirler.setParam(QStringLiteral("tarih"), m_dtp->date());
     m_misafirler.open();
 }
@@ -340,24 +336,7 @@ void TFormXmlKaydet::actkapatExecute()
 
 bool TFormXmlKaydet::satirEksik(int row)
 {
-    // Every cell of a row asks for the row's colour; the answer is the same until the list is
-    // read again, since nobody edits the rows here.
-    if (const auto known = m_incompleteRows.constFind(row); known != m_incompleteRows.constEnd())
-        return known.value();
-    const QueryRowPeek drawnRow(m_misafirler, row);
-    if (!drawnRow.isPositioned())
-        return false;
-    m_kimvalid.Fields = &m_misafirler;
-    try {
-        // The required fields depend on the row (citizen or not, departed or not).
-        m_kimvalid.buildReqFieldList();
-    } catch (const std::exception &) {
-        // A row the validator cannot read is not complete; isvalid below says the same.
-    }
-    // A row the file would carry with "?" in place of a letter is marked the same way.
-    const bool incomplete = !m_kimvalid.isvalid() || UnwritableCharacters::anyIn(m_misafirler);
-    m_incompleteRows.insert(row, incomplete);
-    return incomplete;
+    return m_incompleteRows.isIncomplete(row);
 }
 
 QColor TFormXmlKaydet::smdbgrd_misafirDrawColumnCell(int row)

@@ -3,10 +3,12 @@
 #include "notify/ExportOutcome.h"
 #include "windowbase/TMyformbase.h"
 #include "identity/TKimlikRowValidate.h"
+#include "notify/ExportOutcome.h"
+#include "notify/IncompleteGuestRows.h"
+#include "windowbase/TMyformbase.h"
 #include "fieldsets/Tmyfieldset.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <functional>
@@ -95,11 +97,10 @@ private:
     const TDataTanimlari *m_fieldSets;
     QPointer<TFormAyar> m_settingsWindow;
     Query m_misafirler;
-    TKimlikRowValidate m_kimvalid;
     Tmyfieldset m_mainfieldset;
     bool m_doneFirst = false;
-    // Whether each row that has been drawn is incomplete, by row number, for the rows as read.
-    QHash<int, bool> m_incompleteRows;
+    // Which drawn rows are incomplete, for the rows as read.
+    IncompleteGuestRows m_incompleteRows{m_misafirler};
     Exporter m_exporter;
     FolderOpener m_openFolder;
 

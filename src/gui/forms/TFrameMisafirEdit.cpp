@@ -9,6 +9,8 @@
 #include "db/Field.h"
 #include "db/StoredValue.h"
 #include "messages/MessageBoxes.h"
+#include "guestentry/TimeEntryText.h"
+#include "messages/MessageBoxes.h"
 #include "controls/FieldSetGrid.h"
 #include "fieldsets/FieldSetRoutines.h"
 
@@ -16,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
-#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -110,12 +111,6 @@ void limitToDigits(QLineEdit *editor, int digits)
 {
     editor->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("\\d{0,%1}").arg(digits)), editor));
-}
-
-// A time editor's text is written to its field once it reads as a time (or is empty).
-bool readsAsTime(const QString &text)
-{
-    return text.isEmpty() || StoredValue::parseTime(text).isValid();
 }
 
 bool isMarkable(const QWidget *widget)
@@ -294,7 +289,7 @@ void TFrameMisafirEdit::bindTimeEditor(QLineEdit *editor, const QString &fieldNa
         QRegularExpression(QStringLiteral("\\d{0,2}([:.]\\d{0,2}([:.]\\d{0,2}(\\.\\d{0,3})?)?)?")), editor));
     m_dsMisafir->bindCustom(editor, fieldName, EditorBinding::showInLineEdit, EditorBinding::storeFromLineEdit);
     connect(editor, &QLineEdit::textEdited, this, [this, editor](const QString &text) {
-        if (readsAsTime(text)) {
+        if (TimeEntryText::readsAsTime(text)) {
             m_dsMisafir->editorChanged(editor);
             return;
         }
@@ -303,7 +298,7 @@ void TFrameMisafirEdit::bindTimeEditor(QLineEdit *editor, const QString &fieldNa
             ErrorSink::guard([query] { query->edit(); });
     });
     connect(editor, &QLineEdit::editingFinished, this, [this, editor] {
-        if (!readsAsTime(editor->text()))
+        if (!TimeEntryText::readsAsTime(editor->text()))
             m_dsMisafir->editorChanged(editor);
     });
 }
@@ -376,7 +371,7 @@ void TFrameMisafirEdit::setMisafirDataSet(Query *query)
     if (m_misafir)
         disconnect(m_misafir, nullptr, this, nullptr);
     m_misafir = query;
-    m_newRowUntouched = false;
+    m_newRow.forget();
     if (query) {
         connect(query, &Query::fieldChanged, this, &TFrameMisafirEdit::onMisafirFieldChanged);
         connect(query, &Query::stateChanged, this, &TFrameMisafirEdit::onMisafirStateChanged);
@@ -412,13 +407,12 @@ void TFrameMisafirEdit::limitTextLengths()
 
 bool TFrameMisafirEdit::rowChanged() const
 {
-    return m_misafir && m_misafir->isEditing() && m_misafir->isModified() && !m_newRowUntouched;
+    return m_newRow.rowChanged(m_misafir);
 }
 
 void TFrameMisafirEdit::onMisafirFieldChanged(Field *field)
 {
-    if (!m_applyingDefaults)
-        m_newRowUntouched = false;
+    m_newRow.fieldChanged();
     // A filled value that the operator changes is the operator's own from then on.
     if (!m_filling && field)
         m_filled.remove(field->name().toUpper());
@@ -426,8 +420,7 @@ void TFrameMisafirEdit::onMisafirFieldChanged(Field *field)
 
 void TFrameMisafirEdit::onMisafirStateChanged()
 {
-    if (!m_applyingDefaults && (!m_misafir || m_misafir->state() != Query::State::Insert))
-        m_newRowUntouched = false;
+    m_newRow.stateChanged(m_misafir);
     if (!m_misafir || !m_misafir->isEditing())
         m_filled.clear();
 }
@@ -458,15 +451,14 @@ void TFrameMisafirEdit::alanlariDoldur(const QVariantMap &values, const QString 
 
 void TFrameMisafirEdit::fdqry_misafirNewRecord(Query &DataSet)
 {
-    m_applyingDefaults = true;
-    const auto done = qScopeGuard([this] { m_applyingDefaults = false; });
-    DataSet.fieldByName(QStringLiteral("GELISTARIH")).setValue(QDate::currentDate());
-    // The arrival time is kept to the second, as it reads in the long time format.
-    const QTime now = QTime::currentTime();
-    DataSet.fieldByName(QStringLiteral("GELISSAAT")).setValue(QTime(now.hour(), now.minute(), now.second()));
-    for (auto preset = m_newRowPreset.cbegin(); preset != m_newRowPreset.cend(); ++preset)
-        DataSet.fieldByName(preset.key()).setValue(preset.value());
-    m_newRowUntouched = true;
+    m_newRow.applyDefaults([&] {
+        DataSet.fieldByName(QStringLiteral("GELISTARIH")).setValue(QDate::currentDate());
+        // The arrival time is kept to the second, as it reads in the long time format.
+        const QTime now = QTime::currentTime();
+        DataSet.fieldByName(QStringLiteral("GELISSAAT")).setValue(QTime(now.hour(), now.minute(), now.second()));
+        for (auto preset = m_newRowPreset.cbegin(); preset != m_newRowPreset.cend(); ++preset)
+            DataSet.fieldByName(preset.key()).setValue(preset.value());
+    });
 }
 
 void TFrameMisafirEdit::jvdbdtdtGELISTARIHChange()
@@ -649,8 +641,6 @@ void TFrameMisafirEdit::commitPendingInput()
 // that does not read as a time stops it with the field's own message.
 void TFrameMisafirEdit::commitTimeText(QLineEdit *editor)
 {
-    if (readsAsTime(editor->text()))
-        return;
     if (Field *field = m_dsMisafir->fieldOf(editor))
-        field->setAsString(editor->text());
+        TimeEntryText::commitBeforeSave(*field, editor->text());
 }

@@ -2,6 +2,8 @@
 #include <QVariantMap>
 #include "db/Query.h"
 #include "windowbase/TFrameBase.h"
+#include "guestentry/UntouchedNewRow.h"
+#include "windowbase/TFrameBase.h"
 #include "identity/TKimlikRowValidate.h"
 
 #include <QColor>
@@ -134,8 +136,7 @@ private:
     EditorBinding *m_dsMisafir;
     bool m_dataSourceEnabled = true;
     // A new row that holds only the defaults of fdqry_misafirNewRecord counts as unchanged.
-    bool m_applyingDefaults = false;
-    bool m_newRowUntouched = false;
+    UntouchedNewRow m_newRow;
     QVariantMap m_newRowPreset;
     // Columns filled from elsewhere, with where from; m_filling is set while they are written.
     QHash<QString, QString> m_filled;

@@ -12,10 +12,8 @@
 #include "controls/FieldSetGrid.h"
 #include "fieldsets/FieldSetRoutines.h"
 #include "filter/GridFilter.h"
-#include "identity/TKimlikRowValidate.h"
+#include "guestsave/GuestSaveRule.h"
 #include "notice/TransientMessage.h"
-#include "presence/PresentTwiceCheck.h"
-#include "transliteration/TransliterationOffer.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -146,22 +144,7 @@ void TFrameMisafirler::smdbgrd_misafirFilterChanged()
 // briefly, the focus goes to the field concerned and the row stays in editing.
 void TFrameMisafirler::fdqry_misafirlerBeforePost(Query &query)
 {
-    TKimlikRowValidate validator;
-    validator.Fields = &query;
-    if (validator.isvalid()) {
-        // Then what the notification file can hold, and the same person in two rooms at once.
-        QWidget *parent = m_entry && m_entry->isVisible() ? static_cast<QWidget *>(m_entry) : this;
-        const auto focus = [this](Field *field) { if (m_entry) m_entry->focusField(field); };
-        if (!TransliterationOffer::allowSave(query, parent, focus) || !PresentTwiceCheck::allowSave(query, parent))
-            throw SilentAbort();
-        return;
-    }
-    if (m_entry && m_entry->isVisible())
-        m_entry->showRefusal(validator.LastErrorField(), validator.LastErrorMsg());
-    else if (validator.LastErrorField() && m_entry)
-        m_entry->focusField(validator.LastErrorField());
-    mesajGoster(validator.LastErrorMsg(), QString());
-    throw SilentAbort();
+    GuestSaveRule::check(query, this, m_entry ? m_entry->saveRuleEntry() : GuestSaveRule::EntryWindow{});
 }
 
 void TFrameMisafirler::fdqry_misafirlerAfterPost(Query &query)

@@ -8,8 +8,14 @@
 #include "db/ErrorSink.h"
 #include "db/Field.h"
 #include "controls/DbNavigator.h"
+#include "facilities/FacilityDeletion.h"
+#include "controls/DbNavigator.h"
 #include "messages/MessageBoxes.h"
 #include "messages/PendingEditQuestion.h"
+#include "windowbase/TMyformbase.h"
+#include "messages/MessageBoxes.h"
+#include "messages/PendingEditQuestion.h"
+#include "notice/OperatorQuestions.h"
 #include "windowbase/TMyformbase.h"
 
 #include <QButtonGroup>
@@ -35,9 +41,6 @@ const QString kRoomsSql = QStringLiteral(
     "SELECT ODAEV.* FROM ODAEV LEFT JOIN TESISLER ON ODAEV._IDTESISLER=TESISLER.IDTESISLER"
     " WHERE ODAEV._IDTESISLER=:IDTESISLER ORDER BY ODAEVNO");
 
-const QString kHasDependents = QStringLiteral("Bu kayda ilişkili/ait kayıtlar mevcut. Silinemez.");
-const QString kAskDeleteFacility = QStringLiteral("Bu tesis kaydını silmek istediğinizden emin misiniz?");
-const QString kAskDeleteRoom = QStringLiteral("Bu oda/ev kaydını silmek istediğinizden emin misiniz?");
 
 // The facility navigator's hints in button order; the last two would belong to the buttons
 // that send or drop cached changes, which this navigator has not.
@@ -399,76 +402,25 @@ void TFrameTesisler::fdqry_tesislerBeforeDelete(Query &query)
     // A room still being typed counts among the facility's rooms.
     if (m_odaev.isEditing())
         m_odaev.post();
-    silmeKontrolu(query, QStringLiteral("TESISLER"), kAskDeleteFacility);
+    deletion().checkAndDeleteDependents(query, FacilityDeletion::Target::Facility);
 }
 
 void TFrameTesisler::fdqry_odaevBeforeDelete(Query &query)
 {
-    silmeKontrolu(query, QStringLiteral("ODAEV"), kAskDeleteRoom);
+    deletion().checkAndDeleteDependents(query, FacilityDeletion::Target::Room);
 }
 
-void TFrameTesisler::silmeKontrolu(Query &query, const QString &tablo, const QString &soru)
+FacilityDeletion TFrameTesisler::deletion()
 {
-    if (query.isEmpty() || query.recNo() < 1)
-        throw SilentAbort();
-    if (m_dm->TablolinkDetayKontrol(tablo, query) > 0) {
-        MessageBoxes::showMessage(this, kHasDependents);
-        throw SilentAbort();
-    }
-    if (!MessageBoxes::confirm(this, soru, QMessageBox::Yes))
-        throw SilentAbort();
-    bagliKayitlariSil(query, tablo);
+    return FacilityDeletion(*m_dm->dbMain(), m_dm->tableLinks(), OperatorQuestions::current(), this);
 }
 
-// Inside kayitSil the row's own deletion follows in the same transaction. A deletion started
-// elsewhere gets a transaction of its own around the dependents.
-void TFrameTesisler::bagliKayitlariSil(Query &query, const QString &tablo)
-{
-    Database &db = *m_dm->dbMain();
-    if (db.inTransaction()) {
-        m_dm->TablolinkDetaySil(tablo, query);
-        return;
-    }
-    db.beginTransaction();
-    try {
-        m_dm->TablolinkDetaySil(tablo, query);
-        db.commit();
-    } catch (...) {
-        db.rollback();
-        throw;
-    }
-}
-
-// The dependents and the row go in one transaction: when the row itself cannot be deleted, the
-// dependents deleted before it come back.
 void TFrameTesisler::kayitSil(Query &query)
 {
     // A room still being typed is saved on its own, so that it outlives a failed deletion.
     if (&query == &m_tesisler && m_odaev.isEditing())
         m_odaev.post();
-    Database &db = *m_dm->dbMain();
-    const bool ownTransaction = !db.inTransaction();
-    if (ownTransaction)
-        db.beginTransaction();
-    bool rowGone = false;
-    try {
-        query.remove();
-        rowGone = true;
-        if (ownTransaction)
-            db.commit();
-    } catch (const SilentAbort &) {
-        // Refused before anything was deleted.
-        if (ownTransaction)
-            db.commit();
-        throw;
-    } catch (...) {
-        if (ownTransaction)
-            db.rollback();
-        // The list had already let the row go; it shows again what the database still holds.
-        if (rowGone)
-            ErrorSink::guard([&] { query.refresh(); });
-        throw;
-    }
+    deletion().deleteCurrentRow(query);
 }
 
 void TFrameTesisler::bekleyenOdayiKaydet()

@@ -5,6 +5,7 @@
 #include <QString>
 
 class DbGrid;
+class FacilityDeletion;
 class DbNavigator;
 class EditorBinding;
 class QButtonGroup;
@@ -16,7 +17,7 @@ class Tdm1;
 // The facilities and their rooms or houses: the facility list on the left, the current
 // facility's record and its rooms on two pages on the right. A facility that still has rooms,
 // and a room that still has guest stays, cannot be deleted; the check and the deletion of the
-// dependent rows go through the data module's table links.
+// dependent rows go through FacilityDeletion over the data module's table links.
 class TFrameTesisler : public TFrameBase {
     Q_OBJECT
 public:
@@ -64,8 +65,7 @@ private:
     void prepareOnFirstShow();
     void onPageChanged(int page);
     void sayfaDegisimKontrolu();
-    void silmeKontrolu(Query &query, const QString &tablo, const QString &soru);
-    void bagliKayitlariSil(Query &query, const QString &tablo);
+    FacilityDeletion deletion();
     void bekleyenOdayiKaydet();
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool movesOnWithEnter(QObject *watched, const QKeyEvent *key) const;

@@ -27,3 +27,8 @@ void MessageBoxQuestions::warn(QObject *context, const QString &text)
 {
     MessageBoxes::showWarning(windowOf(context), text);
 }
+
+void MessageBoxQuestions::tell(QObject *context, const QString &text)
+{
+    MessageBoxes::showMessage(windowOf(context), text);
+}

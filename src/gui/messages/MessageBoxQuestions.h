@@ -7,4 +7,5 @@ public:
     bool confirm(QObject *context, const QString &text, Agree agree) override;
     void inform(QObject *context, const QString &text) override;
     void warn(QObject *context, const QString &text) override;
+    void tell(QObject *context, const QString &text) override;
 };

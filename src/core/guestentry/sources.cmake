@@ -1,0 +1,4 @@
+list(APPEND SELVANE_CORE_SOURCES
+  guestentry/TimeEntryText.cpp
+  guestentry/UntouchedNewRow.cpp
+)
