@@ -2,7 +2,7 @@
 // A register with stays, a day's copy of it taken before some of those stays were erased and
 // others added, so that a restore of the copy must erase those stays again.
 #include "backup/BackupFolder.h"
-#include "datamodule/Tdm1.h"
+#include "registermodule/RegisterModule.h"
 #include "db/Database.h"
 #include "privacy/StayErasure.h"
 
@@ -38,7 +38,7 @@ struct Scenario {
 
     void build()
     {
-        auto module = std::make_unique<Tdm1>();
+        auto module = std::make_unique<RegisterModule>();
         Database &db = *module->dbMain();
         db.execute("INSERT INTO TESISLER(TESISKODU,TESISBOLGE,TESISADI) VALUES(7,'P','Otel Çınar')");
         db.execute("INSERT INTO ODAEV(_IDTESISLER,ODAEVNO) VALUES(:t,'12')", {{"t", db.lastInsertRowId()}});
@@ -48,7 +48,7 @@ struct Scenario {
         QDir().mkpath("yedek");
         copyPath = BackupFolder("qrt.db").copyPathFor(QDate(2026, 12, 9));
         QFile::copy("qrt.db", copyPath);
-        module = std::make_unique<Tdm1>();
+        module = std::make_unique<RegisterModule>();
         for (qint64 id = 1; id <= erased; ++id)
             erasedIds << id * (stays / erased);
         StayErasure::erase(*module->dbMain(), erasedIds, QChar(StayErasure::kOnRequest), QDate(2026, 12, 10));

@@ -18,56 +18,17 @@
 #include <QtTest>
 #include <unistd.h>
 #include "CapturedErrors.h"
+#include "RestoreCopies.h"
 #include "RestoreFixture.h"
 #include "backup/RestoreLoss.h"
 #include "backup/RestoreRecord.h"
 #include "backup/ExclusiveFileOps.h"
 #include "privacy/StayErasure.h"
 
-namespace {
-
-const QDateTime kMoment(QDate(2026, 12, 10), QTime(14, 5, 9));
-
+using namespace restoretest;
 using testsupport::CapturedErrors;
 
-// A small register whose one row tells which file it is.
-void writeRegister(const QString &path, const QString &mark)
-{
-    Database db;
-    db.open(path);
-    db.execute("CREATE TABLE IF NOT EXISTS ISARET (ADI VARCHAR(80))");
-    db.execute("DELETE FROM ISARET");
-    db.execute("INSERT INTO ISARET VALUES (:m)", {{"m", mark}});
-}
-
-QString markOf(const QString &path)
-{
-    Database db;
-    db.open(path);
-    return db.scalar("SELECT ADI FROM ISARET").toString();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
-// A register "bugün" with copies of 8 and 9 December beside it.
-struct RegisterWithCopies {
-    testsupport::ScopedWorkDir dir;
-    QString copy8 = dir.filePath("yedek/qrt-20261208.db");
-    QString copy9 = dir.filePath("yedek/qrt-20261209.db");
-    RegisterWithCopies()
-    {
-        writeRegister("qrt.db", "bugün");
-        QDir().mkpath(dir.filePath("yedek"));
-        writeRegister(copy8, "8 Aralık");
-        writeRegister(copy9, "9 Aralık");
-    }
-    QStringList folderNames() const { return QDir(dir.filePath("yedek")).entryList(QDir::Files, QDir::Name); }
-};
+namespace {
 
 // Answers every message box and remembers what was asked.
 struct AnsweredBoxes {
@@ -112,46 +73,6 @@ class TestBackupRestore : public QObject {
 private slots:
     void initTestCase() { testsupport::pinTurkishLocale(); }
 
-    void theCopyTakesThePlaceOfTheRegisterWhichIsKept()
-    {
-        RegisterWithCopies r;
-        const QString kept = BackupRestore::putInPlace("qrt.db", r.copy9, kMoment);
-        QCOMPARE(QFileInfo(kept).fileName(), QString("qrt-geri-yukleme-oncesi-20261210-140509.db"));
-        QCOMPARE(markOf("qrt.db"), QString("9 Aralık"));
-        QCOMPARE(markOf(kept), QString("bugün"));
-        QCOMPARE(markOf(r.copy9), QString("9 Aralık")); // the copy itself stays for another time
-        QCOMPARE(QFile::permissions(kept) & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
-        QCOMPARE(QFile::permissions("qrt.db") & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
-        QCOMPARE(r.folderNames(), (QStringList{"qrt-20261208.db", "qrt-20261209.db", "qrt-geri-yukleme-oncesi-20261210-140509.db"}));
-    }
-
-    // A journal left by a crash would be rolled back into the restored copy.
-    void aJournalBesideTheRegisterGoesAsideWithIt()
-    {
-        RegisterWithCopies r;
-        writeFile("qrt.db-journal", "half a transaction");
-        const QString kept = BackupRestore::putInPlace("qrt.db", r.copy8, kMoment);
-        QVERIFY(!QFileInfo::exists("qrt.db-journal"));
-        // The journal went aside with its register; reading the kept register's recorded
-        // erasures opens it with its journal, so the engine settles the two there, not beside
-        // the restored copy.
-        QCOMPARE(markOf(kept), QString("bugün"));
-        QCOMPARE(markOf("qrt.db"), QString("8 Aralık"));
-    }
-
-    void aBrokenCopyIsRefusedWithTheEngineText()
-    {
-        RegisterWithCopies r;
-        writeFile(r.copy9, QByteArray("bozuk").repeated(500));
-        try {
-            BackupRestore::checkCopy(r.copy9);
-            QFAIL("no error");
-        } catch (const AppError &error) {
-            QCOMPARE(error.message(), QString("Seçilen yedek kullanılamaz: qrt-20261209.db (Kayıt dosyası bir veritabanı değil ya da bozuk (file is not a database))"));
-        }
-        BackupRestore::checkCopy(r.copy8);
-    }
-
     // The question names when the copy was taken and what the restore loses: the stays added
     // after it and those changed since, but not those erased since (the restore erases them too).
     void theQuestionNamesTheMomentAndTheStaysLost()
@@ -185,19 +106,6 @@ private slots:
         QVERIFY2(question.contains("Bu yedekten sonra kaydedilen 4 konaklama (2 yeni, 2 değiştirilmiş) geri yüklemeyle kaybolur."),
                  qPrintable(question));
         QCOMPARE(w.dialog.copyList()->topLevelItem(0)->text(2), QString("04:40"));
-    }
-
-    void aCopyWithNothingNewSaysSo()
-    {
-        testsupport::ScopedWorkDir dir;
-        CapturedErrors errors;
-        restoretest::Scenario scenario;
-        scenario.stays = 20;
-        scenario.erased = 2;
-        scenario.added = 0;
-        scenario.build();
-        QCOMPARE(RestoreLoss::sentence(RestoreLoss::between("qrt.db", scenario.copyPath)),
-                 QString("Bu yedekten sonra kaydedilen konaklama yok; geri yükleme hiçbir konaklamayı kaybettirmez."));
     }
 
     // The register a restore put aside is listed in the same window, and restoring it undoes
@@ -249,55 +157,6 @@ private slots:
         RestoreWindow w;
         QCOMPARE(w.dialog.copyList()->topLevelItemCount(), 0);
         QVERIFY(w.dialog.findChild<QLabel *>("emptyNote")->text().contains("bağlantı (symlink)"));
-    }
-
-    // The copy gets its erasures before it takes the register's place: a failure while they are
-    // applied leaves the register in use untouched, with nothing beside it.
-    void aCopyThatCannotTakeTheErasuresNeverTakesThePlace()
-    {
-        testsupport::ScopedWorkDir dir;
-        CapturedErrors errors;
-        restoretest::Scenario scenario;
-        scenario.stays = 30;
-        scenario.erased = 3;
-        scenario.build();
-        {
-            // A copy whose stays table cannot take an erasure.
-            Database db;
-            db.open(scenario.copyPath);
-            db.execute("CREATE TRIGGER hayir BEFORE UPDATE ON MISAFIR BEGIN SELECT RAISE(ABORT, 'kilitli'); END");
-        }
-        QVERIFY_THROWS_EXCEPTION(AppError, BackupRestore::putInPlace("qrt.db", scenario.copyPath, kMoment));
-        QCOMPARE(restoretest::RegisterState::of("qrt.db", {}).stays, qint64(scenario.stays + scenario.added));
-        QCOMPARE(QDir().entryList({"qrt.db*"}, QDir::Files | QDir::Hidden), QStringList{"qrt.db"});
-        QCOMPARE(QDir("yedek").entryList({"qrt-geri-yukleme-oncesi-*"}), QStringList());
-    }
-
-    // The start finds the record of a restore that a kill cut off before the copy took the
-    // register's place, removes what it prepared and says so before the register is opened.
-    void theStartAfterACutOffRestoreSaysItWasUndone()
-    {
-        RegisterWithCopies r;
-        CapturedErrors errors;
-        const ExclusiveFileOps::Entry current = ExclusiveFileOps::inspect("qrt.db");
-        RestoreRecord record;
-        record.copyPath = r.copy9;
-        record.keptPath = BackupFolder("qrt.db").beforeRestorePathFor(kMoment);
-        record.hadRegister = true;
-        record.device = current.device;
-        record.inode = current.inode;
-        record.write("qrt.db");
-        QCOMPARE(::link("qrt.db", QFile::encodeName(record.keptPath).constData()), 0); // a second name, as the restore makes
-        writeFile("qrt.db.geri-yukleniyor-x1y2", "yarım kopya");
-        {
-            Tdm1 module;
-        }
-        QCOMPARE(errors.messages.size(), 1);
-        QCOMPARE(errors.messages.first(), QString("Yarıda kesilen bir geri yükleme geri alındı: kayıt dosyası geri yüklemeden önceki "
-                                                 "haliyle duruyor, qrt-20261209.db yerine konmadı. İsterseniz geri yüklemeyi yeniden yapın."));
-        QCOMPARE(QDir().entryList({"qrt.db*"}, QDir::Files | QDir::Hidden | QDir::System), QStringList{"qrt.db"});
-        QCOMPARE(markOf("qrt.db"), QString("bugün"));
-        QVERIFY(!r.folderNames().join(' ').contains("geri-yukleme-oncesi"));
     }
 
     void theWindowListsTheCopiesWithDayAndSize()

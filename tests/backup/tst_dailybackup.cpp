@@ -2,7 +2,7 @@
 #include "backup/BackupProgress.h"
 #include "backup/DailyBackup.h"
 #include "backup/RegisterCopier.h"
-#include "datamodule/Tdm1.h"
+#include "registermodule/RegisterModule.h"
 #include "db/AppError.h"
 #include "db/Database.h"
 #include "db/ErrorSink.h"
@@ -378,7 +378,7 @@ private slots:
         CapturedErrors errors;
         writeRegister("qrt.db", 3);
         {
-            Tdm1 module;
+            RegisterModule module;
         }
         const QString copy = dir.filePath("yedek/" + QFileInfo(BackupFolder("qrt.db").copyPathFor(QDate::currentDate())).fileName());
         QVERIFY(QFileInfo::exists(copy));
@@ -393,7 +393,7 @@ private slots:
         CapturedErrors errors;
         writeRegister("qrt.db", 3);
         writeFile(dir.filePath("yedek"), "a file where the folder should be");
-        Tdm1 module;
+        RegisterModule module;
         QCOMPARE(errors.messages.size(), 1);
         QVERIFY2(errors.messages.first().startsWith("Yedek klasörü oluşturulamadı"), qPrintable(errors.messages.first()));
         QCOMPARE(module.dbMain()->scalar("SELECT COUNT(*) FROM AYAR").toInt(), 1);

@@ -10,7 +10,7 @@
 
 #include "TestSupport.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDirIterator>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -210,7 +210,7 @@ int main(int argc, char **argv)
         QCoreApplication app(argc, argv);
         return runChild();
     }
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     TestRestoreKill test;
     return QTest::qExec(&test, argc, argv);
 }

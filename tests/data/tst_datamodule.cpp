@@ -1,5 +1,5 @@
 #include "TestSupport.h"
-#include "datamodule/Tdm1.h"
+#include "registermodule/RegisterModule.h"
 #include "db/AppError.h"
 #include "db/BooleanWords.h"
 #include "db/Database.h"
@@ -76,8 +76,8 @@ private slots:
     {
         testsupport::ScopedWorkDir dir;
         CapturedErrors errors;
-        Tdm1 module;
-        QCOMPARE(dm1, &module);
+        RegisterModule module;
+        QCOMPARE(RegisterModule::current(), &module);
         QVERIFY(errors.messages.isEmpty());
         QVERIFY(QFile::exists(dir.filePath("qrt.db")));
         Database &db = *module.dbMain();
@@ -113,16 +113,16 @@ private slots:
         testsupport::ScopedWorkDir dir;
         CapturedErrors errors;
         {
-            Tdm1 first;
+            RegisterModule first;
             first.dbMain()->execute("UPDATE AYAR SET AKBXMLDIZIN='/srv/akbs'");
         }
         {
-            Tdm1 second;
+            RegisterModule second;
             QCOMPARE(rowsOf(*second.dbMain()), QString("1//srv/akbs/-|5:5|242:242"));
             second.dbMain()->execute("DELETE FROM AYAR");
             second.dbMain()->execute("DELETE FROM UYRUK WHERE UYRUKKODU='TC'");
         }
-        Tdm1 third;
+        RegisterModule third;
         Database &db = *third.dbMain();
         QCOMPARE(db.scalar("SELECT COALESCE(AKBXMLDIZIN,'-')||COALESCE(JKBXMLDIZIN,'-') FROM AYAR WHERE IDAYAR=1").toString(),
                  QString("--"));
@@ -136,7 +136,7 @@ private slots:
     {
         testsupport::ScopedWorkDir dir;
         CapturedErrors errors;
-        Tdm1 module;
+        RegisterModule module;
         QCOMPARE(BooleanWords::trueWords(), QStringList({"E", "Y", "Yes", "Evet", "1", "True"}));
         QCOMPARE(BooleanWords::falseWords(), QStringList({"H", "N", "No", "Hayır", "0", "False"}));
         QVERIFY(BooleanWords::toBool("evet"));
@@ -163,9 +163,9 @@ private slots:
         QFETCH(QString, message);
         testsupport::ScopedWorkDir dir;
         CapturedErrors errors;
-        std::unique_ptr<Tdm1> running;
+        std::unique_ptr<RegisterModule> running;
         if (kind == "locked") {
-            running = std::make_unique<Tdm1>();
+            running = std::make_unique<RegisterModule>();
             QVERIFY(errors.messages.isEmpty());
         } else {
             QFile junk("qrt.db");
@@ -174,7 +174,7 @@ private slots:
         }
         QElapsedTimer timer;
         timer.start();
-        Tdm1 second;
+        RegisterModule second;
         QVERIFY(timer.elapsed() < 2000);
         QCOMPARE(errors.messages, QStringList({message}));
         QVERIFY(!second.fdqry_uyruk()->isOpen());
@@ -200,15 +200,15 @@ private slots:
     void unloadableExtensionIsReportedAndIgnored()
     {
         testsupport::ScopedWorkDir dir;
-        for (const char *name : {Tdm1::kFuzzyExtension, Tdm1::kIcuExtension}) {
+        for (const char *name : {RegisterModule::kFuzzyExtension, RegisterModule::kIcuExtension}) {
             QFile junk(name);
             QVERIFY(junk.open(QIODevice::WriteOnly));
             junk.write("not a library");
         }
         CapturedErrors errors;
-        Tdm1 module;
+        RegisterModule module;
         QCOMPARE(errors.messages.size(), 1); // the second library is not tried
-        QVERIFY(errors.messages.first().contains(Tdm1::kFuzzyExtension));
+        QVERIFY(errors.messages.first().contains(RegisterModule::kFuzzyExtension));
         QCOMPARE(module.fdqry_uyruk()->recordCount(), 242);
     }
 
@@ -226,7 +226,7 @@ private slots:
         QVERIFY(::chmod("baska/dosya", 0644) == 0);
         QVERIFY(QFile::link("baska/dosya", "qrt.db"));
         CapturedErrors errors;
-        Tdm1 module;
+        RegisterModule module;
         QCOMPARE(errors.messages.size(), 1);
         QVERIFY2(errors.messages.first().startsWith("Kayıt dosyası qrt.db bir bağlantı"), qPrintable(errors.messages.first()));
         QVERIFY(!module.dbMain()->isOpen());
@@ -254,7 +254,7 @@ private slots:
         QStringList warnings;
         ScopedMesajGosterHook hook([&](const QString &text, const QString &) { warnings << text; });
         {
-            Tdm1 first;
+            RegisterModule first;
             const QString filler(100 * 1024, u'x');
             for (int i = 0; i < 25; ++i)
                 first.dbMain()->execute("INSERT INTO LOGLAR (TARIH,ISLEM,ACIKLAMA) VALUES ('2026-12-13','doldur',:a)",
@@ -265,7 +265,7 @@ private slots:
         warnings.clear();
 
         {
-            Tdm1 module;
+            RegisterModule module;
             // The day's backup has no room either; that is its own message.
             QStringList others = errors.messages;
             others.removeIf([](const QString &message) { return message.contains("yede"); });
@@ -292,7 +292,7 @@ private slots:
     {
         testsupport::ScopedWorkDir dir;
         CapturedErrors errors;
-        Tdm1 module;
+        RegisterModule module;
         Query q(module.dbMain());
         q.setSql("SELECT * FROM MISAFIR");
         q.open();

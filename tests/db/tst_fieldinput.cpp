@@ -1,10 +1,8 @@
 #include "DbFixture.h"
 #include "db/AppError.h"
-#include "controls/EditorBinding.h"
 #include "db/Field.h"
 #include "db/Query.h"
 
-#include <QLineEdit>
 #include <QtTest>
 
 // What an operator types reaches the register as a valid value of its column, or is refused
@@ -120,29 +118,6 @@ private slots:
         QCOMPARE(q.fieldByName(field).asString(), message.isEmpty() ? text : before);
         QVERIFY(f.count("SELECT MAX(LENGTH(ODAEVNO)) FROM ODAEV") <= 15);
         QVERIFY(f.count("SELECT MAX(LENGTH(CINSIYET)) FROM MISAFIR") <= 1);
-    }
-
-    // An editor bound to a text field takes no more characters than the column holds; a typed
-    // time may use a dot.
-    void boundLineEditKeepsToTheColumnSize()
-    {
-        DbFixture f;
-        Query q(&f.db);
-        q.setSql("SELECT * FROM ODAEV ORDER BY IDODAEV");
-        QLineEdit number;
-        QLineEdit id;
-        EditorBinding binding;
-        binding.bind(&number, "ODAEVNO");
-        binding.bind(&id, "IDODAEV");
-        binding.setQuery(&q);
-        q.open();
-        QCOMPARE(number.maxLength(), 15);
-        QCOMPARE(id.maxLength(), 32767);
-        number.selectAll();
-        QTest::keyClicks(&number, "10110110110110110110110110");
-        QCOMPARE(number.text(), QString("101101101101101"));
-        q.post();
-        QCOMPARE(f.db.scalar("SELECT ODAEVNO FROM ODAEV WHERE IDODAEV=1").toString(), QString("101101101101101"));
     }
 };
 

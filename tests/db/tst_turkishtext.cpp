@@ -1,12 +1,11 @@
 // Turkish order and case-blind matching, whatever language the session speaks: CTest runs this
 // test under LANG/LC_ALL en_US.UTF-8, C and tr_TR.UTF-8. Nothing here pins the locale.
 #include "DbFixture.h"
-#include "controls/DbLookupComboBox.h"
+#include "SessionLocale.h"
 #include "db/Query.h"
 #include "filter/TVrnFiltreMetniCozucu2.h"
 #include "privacy/PersonSearch.h"
 
-#include <QApplication>
 #include <QtTest>
 #include <clocale>
 
@@ -39,13 +38,7 @@ QVariant likeResult(Database &db, const QVariant &text, const QVariant &pattern)
 class TestTurkishText : public QObject {
     Q_OBJECT
 private slots:
-    // A locale that is not installed would silently run the test in "C": fail instead.
-    void initTestCase()
-    {
-        const QByteArray wanted = qgetenv("LC_ALL");
-        if (!wanted.isEmpty())
-            QCOMPARE(QByteArray(std::setlocale(LC_ALL, nullptr)), wanted);
-    }
+    void initTestCase() { testsupport::verifySessionLocale(); }
 
     void titleSortIsTurkishInTheEngineAndInMemory_data()
     {
@@ -186,36 +179,6 @@ private slots:
         PersonSearch::registerFolding(f.db);
         QCOMPARE(f.db.scalar("SELECT KV_KATLA(:stored)=:typed",
                              {{"stored", stored}, {"typed", PersonSearch::fold(typed)}}).toBool(), same);
-    }
-
-    // The lookup list finds a row by typed letters the Turkish way.
-    void lookupListFindsByTurkishLetters_data()
-    {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("chosen");
-        QTest::newRow("tür") << "tür" << "TÜRKİYE";
-        QTest::newRow("ır") << "ır" << "IRAK";
-        QTest::newRow("ita") << "ita" << "ITALY";
-        QTest::newRow("şili") << "şili" << "ŞİLİ";
-    }
-    void lookupListFindsByTurkishLetters()
-    {
-        QFETCH(QString, typed);
-        QFETCH(QString, chosen);
-        DbFixture f;
-        f.db.executeScript("CREATE TABLE UYRUK(UYRUKKODU VARCHAR(3), UYRUKADI VARCHAR(40));"
-                           "INSERT INTO UYRUK VALUES ('TC','TÜRKİYE'),('IRQ','IRAK'),('ITA','ITALY'),('CHL','ŞİLİ');");
-        Query list(&f.db);
-        list.setSql("SELECT * FROM UYRUK");
-        list.open();
-        list.fetchAll();
-        DbLookupComboBox box;
-        box.fillFrom(list, "UYRUKKODU", {"UYRUKADI"}, "UYRUKADI");
-        box.show();
-        // Key by key, Turkish letters too (keyClicks takes only Latin-1).
-        for (const QChar c : typed)
-            QTest::sendKeyEvent(QTest::Click, &box, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        QCOMPARE(box.currentText(), chosen);
     }
 };
 

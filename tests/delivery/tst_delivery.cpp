@@ -1,11 +1,9 @@
 // The delivery of the notification files seen from inside the program: what a run's outcome
-// tells a scheduler, the check of a written file, the facilities the main window warns about,
-// the history window and the run that reports into a trace.
+// tells a scheduler, the check of a written file, the facilities the main window warns about
+// and the run that reports into a trace. The windows are tested in tst_deliverywindows.
+#include "DeliveryFixture.h"
 #include "TestSupport.h"
 
-#include "app/Tmainform.h"
-#include "controls/FilterGrid.h"
-#include "datamodule/Tdm1.h"
 #include "db/Database.h"
 #include "db/ErrorSink.h"
 #include "ledger/DeliveryGaps.h"
@@ -13,95 +11,25 @@
 #include "delivery/MissedDayCatchUp.h"
 #include "delivery/DeliveryWarningBar.h"
 #include "notify/ExportOutcome.h"
+#include "notify/ExportOutcome.h"
 #include "ledger/NotificationFileCheck.h"
-#include "delivery/NotificationHistoryWindow.h"
 #include "ledger/NotificationLedger.h"
 #include "delivery/UnattendedExport.h"
-#include "messages/MessageBoxes.h"
 #include "forms/TFrameMisafirler.h"
 #include "forms/TFrameTesisler.h"
+#include "messages/MessageBoxes.h"
 #include "notice/TransientMessage.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
-#include <QMenuBar>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+using namespace deliverytest;
 
-namespace {
-
-FacilityDelivery facility(const QString &name, bool written, int guests, int leftOut = 0)
-{
-    FacilityDelivery delivery;
-    delivery.facilityName = name;
-    delivery.written = written;
-    delivery.guestsWritten = guests;
-    delivery.path = written ? u"/srv/akbs/20261210_010000T1P20261210_010001.xml"_s : QString();
-    delivery.reason = written ? QString() : name + u": POLİS DİZİNİ YOK VEYA EKSİK! İŞLENMEDİ."_s;
-    for (int i = 0; i < leftOut; ++i)
-        delivery.leftOut << LeftOutGuest{name, u"101"_s, u"Ayşe Öz"_s, u"geliş saati eksik"_s};
-    return delivery;
-}
-
-QByteArray notificationBytes(const QByteArray &document)
-{
-    return "<?xml version=\"1.0\" encoding=\"iso-8859-9\" ?>\r\n<?hash "
-        + QCryptographicHash::hash(document, QCryptographicHash::Md5).toHex().toUpper() + "?>\r\n" + document;
-}
-
-// A fresh register with the data module open, its boxes and messages captured.
-struct Register {
-    testsupport::ScopedWorkDir dir;
-    QStringList boxes;
-    QStringList messages;
-    MessageBoxes::ScopedPresenter presenter{[this](const MessageBoxes::Request &request) {
-        boxes << request.text;
-        return QMessageBox::Ok;
-    }};
-    ScopedMesajGosterHook hook{[this](const QString &text, const QString &) { messages << text; }};
-    Tdm1 dm;
-
-    Database &db() { return *dm.dbMain(); }
-    qint64 addFacility(const QString &name, bool active = true)
-    {
-        db().execute(u"INSERT INTO TESISLER (TESISKODU,TESISBOLGE,TESISADI,TESISAKTIF) VALUES (5,'P',:a,:e)"_s,
-                     {{u"a"_s, name}, {u"e"_s, active ? 1 : 0}});
-        return db().lastInsertRowId();
-    }
-    // A room in the facility and a guest staying there since `arrival`, without departure.
-    void addStay(qint64 facility, const QDate &arrival)
-    {
-        db().execute(u"INSERT INTO ODAEV (_IDTESISLER,ODAEVNO) VALUES (:f,'101')"_s, {{u"f"_s, facility}});
-        db().execute(u"INSERT INTO MISAFIR (_IDODAEV,KIMLIKTURU,KIMLIKSERINO,UYRUGU,ADI,SOYADI,CINSIYET,MEDENIDURUM,"
-                     "DOGUMYERI,DOGUMTARIHI,IKAMETADRESI,GELISTARIH,GELISSAAT) VALUES (:o,'P','C01X00T47','DEU','Anna',"
-                     "'Schmidt','K','E','Berlin','1985-03-15','Hauptstrasse 1 Berlin',:g,'14:30:00.000')"_s,
-                     {{u"o"_s, db().lastInsertRowId()}, {u"g"_s, arrival}});
-    }
-    void setPoliceFolder(const QString &folder)
-    {
-        db().execute(u"UPDATE AYAR SET AKBXMLDIZIN=:p WHERE IDAYAR=1"_s, {{u"p"_s, folder}});
-    }
-    void addLedgerRow(qint64 facility, const QDate &day, bool written, int leftOut, const QString &file = {},
-                      const QString &hash = {})
-    {
-        db().execute(u"INSERT INTO BILDIRIMLER (TARIH,GUN,_IDTESISLER,SONUC,EKSIKSAYISI,DOSYA,MD5,KAYNAK) "
-                     "VALUES (:t,:g,:f,:s,:e,:d,:m,'O')"_s,
-                     {{u"t"_s, QDateTime(day, QTime(1, 0))},
-                      {u"g"_s, day},
-                      {u"f"_s, facility},
-                      {u"s"_s, written},
-                      {u"e"_s, leftOut},
-                      {u"d"_s, file.isEmpty() ? QVariant() : QVariant(file)},
-                      {u"m"_s, hash.isEmpty() ? QVariant() : QVariant(hash)}});
-    }
-};
-
-} // namespace
+using Register = RegisterOf<>;
 
 class TestDelivery : public QObject {
     Q_OBJECT
@@ -143,33 +71,6 @@ private slots:
         QCOMPARE(outcome.exitStatus(), status);
         QCOMPARE(outcome.summaryLine(), summary);
         QCOMPARE(outcome.allDelivered(), status == 0);
-    }
-
-    // Files written but no ledger rows: the run is no complete delivery, and the window's box
-    // says why; the bar keeps saying it until a later run's rows are written.
-    void ledgerThatCannotBeWrittenIsNoCompleteDelivery()
-    {
-        ExportOutcome outcome;
-        outcome.ran = true;
-        outcome.facilities = {facility(u"A"_s, true, 3)};
-        outcome.ledgerFailure = u"Bildirim geçmişi yazılamadı: disk I/O error"_s;
-        QCOMPARE(outcome.exitStatus(), 2);
-        QVERIFY(outcome.summaryText().contains(outcome.ledgerFailure));
-
-        Register r;
-        DeliveryWarningBar bar(&r.db());
-        bar.refresh();
-        QVERIFY(bar.isHidden());
-        NotificationLedger::instance().reportFailure(outcome.ledgerFailure);
-        QVERIFY(!bar.isHidden());
-        QCOMPARE(bar.message()->text(), outcome.ledgerFailure);
-        ExportOutcome next;
-        next.ran = true;
-        next.startedAt = QDateTime::currentDateTime();
-        next.moment = next.startedAt;
-        next.facilities = {facility(u"A"_s, true, 3)};
-        NotificationLedger::instance().record(r.db(), next, QChar(u'P'));
-        QVERIFY(bar.isHidden());
     }
 
     // A client folder others may write to is named in the trace of every run, and on screen once
@@ -294,99 +195,6 @@ private slots:
                  "dosya yok), Ev 4 (dün için dosya yok), Ev 5 (dün için dosya yok) ve 2 tesis daha"_s);
     }
 
-    // The bar shows above the tabs while a facility needs the operator, names it, and its two
-    // buttons lead to the export window and to the history; it goes once yesterday's file is
-    // recorded.
-    void mainWindowBarComesAndGoesWithTheLedger()
-    {
-        Register r;
-        auto *guests = new TFrameMisafirler(&r.dm);
-        auto *facilities = new TFrameTesisler(&r.dm);
-        Tmainform main(&r.dm, guests, facilities);
-        const qint64 facility = r.addFacility(u"Güneş Pansiyon"_s);
-        r.addStay(facility, QDate::currentDate().addDays(-3));
-        main.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&main));
-        DeliveryWarningBar *bar = main.deliveryBar();
-        QVERIFY(bar->isVisible());
-        QVERIFY(bar->y() + bar->height() <= main.pgc1()->mapTo(&main, QPoint()).y());
-        QCOMPARE(bar->message()->text(), u"Bildirimi eksik tesisler: Güneş Pansiyon (dün için dosya yok)"_s);
-        QCOMPARE(bar->exportButton()->text(), u"XML Kaydet"_s);
-        QCOMPARE(bar->detailsButton()->text(), u"Ayrıntılar"_s);
-
-        // "Ayrıntılar" opens the history window.
-        bool historyShown = false;
-        QTimer::singleShot(0, [&] {
-            QWidget *modal = QApplication::activeModalWidget();
-            historyShown = modal && modal == main.historyWindow();
-            if (modal)
-                modal->close();
-        });
-        QTest::mouseClick(bar->detailsButton(), Qt::LeftButton);
-        QVERIFY(historyShown);
-
-        // The menu offers the history under "Dosya".
-        QStringList fileMenu;
-        for (QAction *action : main.menuBar()->actions().first()->menu()->actions())
-            fileMenu << action->text();
-        QVERIFY2(fileMenu.contains(u"Bildirim Geçmişi"_s), qPrintable(fileMenu.join(u", "_s)));
-
-        r.addLedgerRow(facility, QDate::currentDate().addDays(-1), true, 0);
-        bar->refresh();
-        QVERIFY(!bar->isVisible());
-    }
-
-    // The history lists the ledger newest first; "Dosyayı doğrula" checks the file of the row
-    // the operator is on: the newest intact, and after an edit of it, changed.
-    void historyVerifiesTheChosenRowsFile()
-    {
-        Register r;
-        const qint64 facility = r.addFacility(u"Güneş Pansiyon"_s);
-        const QByteArray document = "<Konaklama TesisKodu=\"5\"/>";
-        const QString hash = QString::fromLatin1(QCryptographicHash::hash(document, QCryptographicHash::Md5).toHex().toUpper());
-        const QString path = r.dir.filePath(u"20261210_010000T5P20261210_010001.xml"_s);
-        {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(notificationBytes(document));
-        }
-        r.addLedgerRow(facility, QDate::currentDate().addDays(-2), false, 0);
-        r.addLedgerRow(facility, QDate::currentDate().addDays(-1), true, 0, path, hash);
-
-        NotificationHistoryWindow window(&r.db());
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        Query &history = *window.history();
-        QCOMPARE(history.fieldByName(u"DOSYA"_s).asString(), path); // the newest row is current
-        QCOMPARE(history.fieldByName(u"YAZILDI"_s).asString(), u"Evet"_s);
-        QCOMPARE(history.fieldByName(u"KAYNAKADI"_s).asString(), u"Zamanlanmış"_s);
-        QTest::mouseClick(window.verifyButton(), Qt::LeftButton);
-        QCOMPARE(r.boxes.size(), 1);
-        QVERIFY2(r.boxes.last().startsWith(u"Dosya yerinde, karma satırı içerikle uyuşuyor."_s), qPrintable(r.boxes.last()));
-
-        {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::ReadWrite));
-            file.seek(file.size() - 3);
-            file.write("X");
-        }
-        QTest::mouseClick(window.verifyButton(), Qt::LeftButton);
-        QVERIFY2(r.boxes.last().startsWith(u"Dosya yerinde, ancak içeriği değişmiş"_s), qPrintable(r.boxes.last()));
-
-        // The older row, reached with the keys, had no file.
-        window.grid()->setFocus();
-        QTest::keyClick(window.grid(), Qt::Key_Down);
-        QCOMPARE(history.fieldByName(u"YAZILDI"_s).asString(), u"Hayır"_s);
-        QTest::mouseClick(window.verifyButton(), Qt::LeftButton);
-        QCOMPARE(r.boxes.last(), u"Bu bildirimde dosya yazılmamıştı."_s);
-
-        // The filter bar narrows the ledger: only the runs that wrote a file of that name.
-        const int column = window.grid()->model()->columnOfField(u"DOSYA"_s);
-        window.grid()->setFilterText(column, u"T5P"_s);
-        history.fetchAll();
-        QVERIFY2(history.loadedCount() == 1, qPrintable(history.expandedSql()));
-    }
-
     // A facility that missed nights gets the file of each day since its last written one, oldest
     // first, with that day's guests, marked late in the ledger; a facility that never had a file
     // written is left to the bar, and one that cannot be written is tried once a day. No message
@@ -509,7 +317,7 @@ private slots:
                         "EKSIKSAYISI INT, MD5 VARCHAR(32), SONUC BOOLEAN, ACIKLAMA VARCHAR(255), KAYNAK CHAR(1))"_s);
             old.execute(u"INSERT INTO BILDIRIMLER (GUN,_IDTESISLER,SONUC,KAYNAK) VALUES ('2026-12-01',1,1,'O')"_s);
         }
-        Tdm1 dm;
+        RegisterModule dm;
         Database &db = *dm.dbMain();
         QCOMPARE(db.scalar(u"SELECT GEC FROM BILDIRIMLER"_s).toInt(), 0);
         DeliveryLedgerSchema::ensure(db);

@@ -3,7 +3,7 @@
 // windows.
 #include "TestSupport.h"
 
-#include "datamodule/Tdm1.h"
+#include "registermodule/RegisterModule.h"
 #include "db/Database.h"
 #include "delivery/DeliveryRun.h"
 #include "ledger/NotificationLedger.h"
@@ -34,7 +34,7 @@ struct Register {
     testsupport::ScopedWorkDir dir;
     QStringList messages;
     ScopedMesajGosterHook hook{[this](const QString &text, const QString &) { messages << text; }};
-    Tdm1 dm;
+    RegisterModule dm;
     qint64 ayla = 0;
 
     Register()

@@ -3,14 +3,16 @@
 // with the same guests left out and the same messages. Each case builds a generated register with
 // awkward rows added, exports the same moment twice (once through the per-code statement, once
 // through the pass) and compares everything the two runs wrote and reported.
+#include "AnsweredQuestions.h"
 #include "TestSupport.h"
 
 #include "SampleDataGenerator.h"
 
-#include "datamodule/Tdm1.h"
+#include "registermodule/RegisterModule.h"
 #include "db/Database.h"
 #include "notify/ExportOutcome.h"
 #include "messages/MessageBoxes.h"
+#include "notify/ExportOutcome.h"
 #include "notice/TransientMessage.h"
 #include "notify/PresentGuestsByCode.h"
 #include "notify/PresentGuestsPerCode.h"
@@ -71,7 +73,7 @@ public:
         options.seed = 13;
         SampleDataGenerator(options).run();
         reshape(options.outputPath, schema);
-        m_dm = std::make_unique<Tdm1>();
+        m_dm = std::make_unique<RegisterModule>();
         addAwkwardRows();
     }
 
@@ -258,11 +260,15 @@ private:
     }
 
     testsupport::ScopedWorkDir m_dir;
-    MessageBoxes::ScopedPresenter m_boxes{[](const MessageBoxes::Request &request) {
-        qWarning("unexpected box: %s", qPrintable(request.text));
-        return QMessageBox::Ok;
-    }};
-    std::unique_ptr<Tdm1> m_dm;
+    // No question is expected here: any that comes is declined and told in the test's output.
+    struct UnexpectedQuestions : testsupport::AnsweredQuestions {
+        ~UnexpectedQuestions()
+        {
+            for (const Question &question : asked)
+                qWarning("unexpected box: %s", qPrintable(question.text));
+        }
+    } m_boxes;
+    std::unique_ptr<RegisterModule> m_dm;
 };
 
 } // namespace

@@ -14,7 +14,7 @@
 //
 // TC: 4 arrivals, 10 nights; DEU: 2 arrivals, 4 nights; GBR: 1 arrival, 11 nights.
 // Occupied room-nights: 101 → 5, 102 → 7, 103 → 11: 23 of 3 rooms × 30 nights.
-#include "datamodule/Tdm1.h"
+#include "registermodule/RegisterModule.h"
 #include "db/Database.h"
 #include "privacy/StayErasure.h"
 
@@ -26,14 +26,17 @@
 
 namespace testsupport {
 
-struct SmallRegister {
+// `Module` is the register module of the process: the core's, or the window side's data module
+// for a test of windows.
+template <class Module = RegisterModule>
+struct SmallRegisterOf {
     ScopedWorkDir dir;
-    Tdm1 module;
+    Module module;
     qint64 stay[10] = {};
 
     static QDate day(const char *text) { return QDate::fromString(QLatin1String(text), Qt::ISODate); }
 
-    SmallRegister()
+    SmallRegisterOf()
     {
         db().execute("INSERT INTO TESISLER (IDTESISLER,TESISKODU,TESISBOLGE,TESISADI,TESISAKTIF) VALUES "
                      "(1,11,'P','Otel A',1),(2,12,'J','Pansiyon B',0)");
@@ -88,5 +91,7 @@ struct SmallRegister {
         return db().lastInsertRowId();
     }
 };
+
+using SmallRegister = SmallRegisterOf<>;
 
 } // namespace testsupport

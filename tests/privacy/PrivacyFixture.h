@@ -1,7 +1,7 @@
 #pragma once
 // A register in a fresh working directory with one facility and one room, and guests whose every
 // identity value is distinctive, so that a search of the file's bytes finds exactly them.
-#include "datamodule/Tdm1.h"
+#include "registermodule/RegisterModule.h"
 #include "db/Database.h"
 #include "db/ErrorSink.h"
 
@@ -49,13 +49,16 @@ struct Identity {
     }
 };
 
-class Register {
+// `Module` is the register module of the process: the core's, or the window side's data module
+// for a test of windows.
+template <class Module = RegisterModule>
+class RegisterOf {
 public:
-    Register() { start(); }
+    RegisterOf() { start(); }
 
     void start()
     {
-        module = std::make_unique<Tdm1>();
+        module = std::make_unique<Module>();
         Database &d = db();
         if (d.scalar("SELECT count(*) FROM ODAEV").toInt() == 0) {
             d.execute("INSERT INTO TESISLER(TESISKODU,TESISBOLGE,TESISADI) VALUES(7,'P','Otel Çınar')");
@@ -97,9 +100,11 @@ public:
 
     testsupport::ScopedWorkDir dir;
     CapturedErrors errors;
-    std::unique_ptr<Tdm1> module;
+    std::unique_ptr<Module> module;
     qint64 room = 0;
 };
+
+using Register = RegisterOf<>;
 
 inline QString day(int daysFromToday) { return QDate::currentDate().addDays(daysFromToday).toString(Qt::ISODate); }
 

@@ -1,6 +1,7 @@
 #include "PrivacyFixture.h"
 
 #include "controls/DbLookupComboBox.h"
+#include "datamodule/Tdm1.h"
 #include "controls/FilterGrid.h"
 #include "controls/NullableDateEdit.h"
 #include "printing/GridPrintPreviewDialog.h"
@@ -32,7 +33,7 @@ struct Boxes {
 // The window over a register with Şahin Işık's stays (one ended, one still going on) and
 // another guest's stay, shown as the menu shows it.
 struct Window {
-    Register r;
+    RegisterOf<Tdm1> r;
     Boxes boxes;
     QStringList transient;
     ScopedMesajGosterHook messageHook{[this](const QString &text, const QString &) { transient << text; }};

@@ -1,5 +1,6 @@
 #include "PrivacyFixture.h"
 
+#include "AnsweredQuestions.h"
 #include "messages/MessageBoxes.h"
 #include "privacy/ErasureBackup.h"
 #include "privacy/KeepingPeriod.h"
@@ -10,19 +11,9 @@ using namespace privacytest;
 
 namespace {
 
-// Answers every box with `answer` and keeps what was asked.
-struct Boxes {
-    QList<MessageBoxes::Request> asked;
-    QMessageBox::StandardButton answer = QMessageBox::Cancel;
-    MessageBoxes::ScopedPresenter presenter{[this](const MessageBoxes::Request &request) {
-        asked << request;
-        return request.buttons.testFlag(answer) ? answer : QMessageBox::Ok;
-    }};
-    int questions() const
-    {
-        return int(std::count_if(asked.begin(), asked.end(),
-                                 [](const MessageBoxes::Request &r) { return r.buttons.testFlag(QMessageBox::Cancel); }));
-    }
+// Declines every confirmation unless told to agree, and keeps what was asked.
+struct Boxes : testsupport::AnsweredQuestions {
+    int questions() const { return confirmations(); }
 };
 
 struct BackupRoutine {
@@ -92,9 +83,9 @@ private slots:
         Boxes boxes;
         QCOMPARE(p.check(p.today), 0);
         QCOMPARE(boxes.questions(), 1);
-        const MessageBoxes::Request &question = boxes.asked.first();
-        QCOMPARE(question.kind, MessageBoxes::Kind::Warning);
-        QCOMPARE(question.defaultButton, QMessageBox::Cancel);
+        const testsupport::AnsweredQuestions::Question &question = boxes.asked.first();
+        QCOMPARE(question.kind, testsupport::AnsweredQuestions::Kind::Confirmation);
+        QCOMPARE(question.agreeButton, OperatorQuestions::Agree::Ok);
         const QLocale locale;
         QVERIFY2(question.text.contains("(2 yıl) dolmuş 2 konaklama"), qPrintable(question.text));
         QVERIFY2(question.text.contains(locale.toString(p.today.addYears(-3), QLocale::ShortFormat) + " ile "
@@ -116,7 +107,7 @@ private slots:
     {
         Period p;
         Boxes boxes;
-        boxes.answer = QMessageBox::Ok;
+        boxes.agree = true;
         QStringList backedUpWhile;
         BackupRoutine backup([&] { backedUpWhile << p.r.stored(p.longAgo, "ADI").toString(); });
         QCOMPARE(p.check(p.today), 2);
@@ -133,7 +124,7 @@ private slots:
     {
         Period p;
         Boxes boxes;
-        boxes.answer = QMessageBox::Ok;
+        boxes.agree = true;
         BackupRoutine backup([] { throw std::runtime_error("disk dolu"); });
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, p.check(p.today));
         QVERIFY(!p.erased(p.longAgo));

@@ -1,4 +1,4 @@
-#include "datamodule/Tdm1.h"
+#include "registermodule/RegisterModule.h"
 #include "db/Database.h"
 #include "db/Statement.h"
 #include "presence/PresentTwiceCheck.h"
@@ -22,7 +22,7 @@ QString day(const QDate &date)
 // A fresh register with two facilities and a room in each.
 struct Register {
     testsupport::ScopedWorkDir dir;
-    Tdm1 module;
+    RegisterModule module;
 
     Register()
     {

@@ -2,6 +2,8 @@
 // day's figures, and the entry window opened from the plan through the guest list.
 #include "../occupancy/SmallRegister.h"
 
+#include "datamodule/Tdm1.h"
+
 #include "db/Field.h"
 #include "db/Query.h"
 #include "forms/TFormMisafirEdit.h"
@@ -24,7 +26,8 @@
 #include <QToolButton>
 #include <QtTest>
 
-using testsupport::SmallRegister;
+// The windows work beside the data module of the window side, as in the program.
+using SmallRegister = testsupport::SmallRegisterOf<Tdm1>;
 
 namespace {
 

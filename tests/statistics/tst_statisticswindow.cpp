@@ -2,6 +2,8 @@
 // changed by keys, its files (PDF, XLSX, CSV, PNG) and the charts' bars.
 #include "../occupancy/SmallRegister.h"
 
+#include "datamodule/Tdm1.h"
+#include "messages/MessageBoxes.h"
 #include "messages/MessageBoxes.h"
 #include "statistics/StatisticsCharts.h"
 #include "statistics/StatisticsWindow.h"
@@ -15,7 +17,8 @@
 #include <QTableWidget>
 #include <QtTest>
 
-using testsupport::SmallRegister;
+// The windows work beside the data module of the window side, as in the program.
+using SmallRegister = testsupport::SmallRegisterOf<Tdm1>;
 
 namespace {
 

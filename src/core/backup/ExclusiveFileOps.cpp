@@ -1,6 +1,7 @@
 #include "backup/ExclusiveFileOps.h"
 
 #include "db/AppError.h"
+#include "files/ExclusiveFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr int kCreateFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
 constexpr mode_t kOwnerOnly = 0600;
 constexpr int kNameTries = 20;
 
@@ -29,54 +29,21 @@ QString shown(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
-// A descriptor closed on every path.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return m_fd; }
-    bool isOpen() const { return m_fd >= 0; }
-    // Closes now and says whether the close went well (a late write error shows here).
-    bool close()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int m_fd;
-};
-
 [[noreturn]] void fail(const QString &what, const QString &path, int error)
 {
     throw AppError(QStringLiteral("%1: %2 (%3)").arg(what, shown(path), ExclusiveFileOps::systemText(error)));
 }
 
-void writeAll(int fd, const char *data, qint64 size, const QString &path)
+void writeAll(FileDescriptor &fd, const char *data, qint64 size, const QString &path)
 {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size_t(size));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            fail(QStringLiteral("Dosyaya yazılamadı"), path, errno);
-        }
-        data += written;
-        size -= written;
-    }
+    if (const int error = fd.writeAll(data, size))
+        fail(QStringLiteral("Dosyaya yazılamadı"), path, error);
 }
 
-void syncDescriptor(int fd, const QString &path)
+void syncDescriptor(FileDescriptor &fd, const QString &path)
 {
-    if (::fsync(fd) != 0)
-        fail(QStringLiteral("Dosya diske yazdırılamadı"), path, errno);
+    if (const int error = fd.sync())
+        fail(QStringLiteral("Dosya diske yazdırılamadı"), path, error);
 }
 
 } // namespace
@@ -91,32 +58,32 @@ QString ExclusiveFileOps::createUnique(const QString &folder, const QString &ste
     for (int i = 0; i < kNameTries; ++i) {
         const QString path = QDir(folder).filePath(
             stem + QString::number(QRandomGenerator::global()->generate64() % 0xFFFFFFFFFFull, 36));
-        Descriptor fd(::open(encoded(path).constData(), kCreateFlags, kOwnerOnly));
-        if (fd.isOpen())
+        const ExclusiveFile file(path, kOwnerOnly);
+        if (file.isOpen())
             return path;
-        if (errno != EEXIST)
-            fail(QStringLiteral("Geçici dosya oluşturulamadı"), path, errno);
+        if (!file.nameTaken())
+            fail(QStringLiteral("Geçici dosya oluşturulamadı"), path, file.error());
     }
     fail(QStringLiteral("Geçici dosya oluşturulamadı"), QDir(folder).filePath(stem), EEXIST);
 }
 
 void ExclusiveFileOps::createWith(const QString &path, const QByteArray &bytes)
 {
-    Descriptor fd(::open(encoded(path).constData(), kCreateFlags, kOwnerOnly));
-    if (!fd.isOpen())
-        fail(QStringLiteral("Dosya oluşturulamadı"), path, errno);
-    writeAll(fd.get(), bytes.constData(), bytes.size(), path);
-    syncDescriptor(fd.get(), path);
-    if (!fd.close())
-        fail(QStringLiteral("Dosya kapatılamadı"), path, errno);
+    ExclusiveFile file(path, kOwnerOnly);
+    if (!file.isOpen())
+        fail(QStringLiteral("Dosya oluşturulamadı"), path, file.error());
+    writeAll(file.descriptor(), bytes.constData(), bytes.size(), path);
+    syncDescriptor(file.descriptor(), path);
+    if (const int error = file.descriptor().close())
+        fail(QStringLiteral("Dosya kapatılamadı"), path, error);
 }
 
 void ExclusiveFileOps::copyInto(const QString &from, const QString &to)
 {
-    Descriptor source(::open(encoded(from).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    FileDescriptor source(::open(encoded(from).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (!source.isOpen())
         fail(QStringLiteral("Dosya okunamadı"), from, errno);
-    Descriptor target(::open(encoded(to).constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_TRUNC));
+    FileDescriptor target(::open(encoded(to).constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_TRUNC));
     if (!target.isOpen())
         fail(QStringLiteral("Dosya açılamadı"), to, errno);
     QByteArray buffer(1 << 20, Qt::Uninitialized);
@@ -129,28 +96,28 @@ void ExclusiveFileOps::copyInto(const QString &from, const QString &to)
         }
         if (got == 0)
             break;
-        writeAll(target.get(), buffer.constData(), got, to);
+        writeAll(target, buffer.constData(), got, to);
     }
-    syncDescriptor(target.get(), to);
-    if (!target.close())
-        fail(QStringLiteral("Dosya kapatılamadı"), to, errno);
+    syncDescriptor(target, to);
+    if (const int error = target.close())
+        fail(QStringLiteral("Dosya kapatılamadı"), to, error);
 }
 
 void ExclusiveFileOps::syncFile(const QString &path)
 {
-    Descriptor fd(::open(encoded(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    FileDescriptor fd(::open(encoded(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (!fd.isOpen())
         fail(QStringLiteral("Dosya açılamadı"), path, errno);
-    syncDescriptor(fd.get(), path);
+    syncDescriptor(fd, path);
 }
 
 void ExclusiveFileOps::syncFolder(const QString &path)
 {
-    Descriptor fd(::open(encoded(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FileDescriptor fd(::open(encoded(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!fd.isOpen())
         fail(QStringLiteral("Klasör açılamadı"), path, errno);
-    if (::fsync(fd.get()) != 0)
-        fail(QStringLiteral("Klasör diske yazdırılamadı"), path, errno);
+    if (const int error = fd.sync())
+        fail(QStringLiteral("Klasör diske yazdırılamadı"), path, error);
 }
 
 bool ExclusiveFileOps::renameWithoutReplacing(const QString &from, const QString &to)

@@ -1,5 +1,7 @@
 #include "delivery/RunLogFile.h"
 
+#include "files/ExclusiveFile.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -31,22 +33,21 @@ QString RunLogFile::stamped(const QDateTime &at, const QString &line)
 
 void RunLogFile::close()
 {
-    if (m_fd >= 0)
-        ::close(m_fd);
-    m_fd = -1;
+    m_file.close();
 }
 
 bool RunLogFile::open(QString *error)
 {
     const QByteArray name = QFile::encodeName(m_path);
     // O_NONBLOCK: a pipe put in the log's place must not hold the run; it is refused below.
-    m_fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
-    if (m_fd >= 0) {
+    ExclusiveFile created(m_path, 0600, ExclusiveFile::Mode::ThroughUmask, O_APPEND | O_NONBLOCK);
+    if (created.isOpen()) {
+        m_file = std::move(created.descriptor());
         m_size = 0;
         return true;
     }
-    if (errno != EEXIST) {
-        *error = systemError(QStringLiteral("\"%1\" oluşturulamadı").arg(m_path), errno);
+    if (created.error() != EEXIST) {
+        *error = systemError(QStringLiteral("\"%1\" oluşturulamadı").arg(m_path), created.error());
         return false;
     }
     return openExisting(error);
@@ -55,14 +56,14 @@ bool RunLogFile::open(QString *error)
 bool RunLogFile::openExisting(QString *error)
 {
     const QByteArray name = QFile::encodeName(m_path);
-    m_fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (m_fd < 0) {
+    m_file = FileDescriptor(::open(name.constData(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    if (!m_file.isOpen()) {
         *error = systemError(QStringLiteral("\"%1\" açılamadı").arg(m_path), errno);
         return false;
     }
     struct stat status {};
     QString refusal;
-    if (::fstat(m_fd, &status) != 0)
+    if (::fstat(m_file.get(), &status) != 0)
         refusal = systemError(QStringLiteral("\"%1\" okunamadı").arg(m_path), errno);
     else if (!S_ISREG(status.st_mode))
         refusal = QStringLiteral("\"%1\" sıradan bir dosya değil; günlük yazılmadı.").arg(m_path);
@@ -70,7 +71,7 @@ bool RunLogFile::openExisting(QString *error)
         refusal = QStringLiteral("\"%1\" başka bir kullanıcıya ait; günlük yazılmadı.").arg(m_path);
     else if (status.st_nlink != 1)
         refusal = QStringLiteral("\"%1\" başka bir dosyanın bir adı (sabit bağ); günlük yazılmadı.").arg(m_path);
-    else if ((status.st_mode & 077) != 0 && ::fchmod(m_fd, 0600) != 0)
+    else if ((status.st_mode & 077) != 0 && ::fchmod(m_file.get(), 0600) != 0)
         refusal = systemError(QStringLiteral("\"%1\" yalnız sahibine açık yapılamadı").arg(m_path), errno);
     if (!refusal.isEmpty()) {
         close();
@@ -99,22 +100,15 @@ bool RunLogFile::write(const QString &line, QString *error)
 {
     QString ignored;
     QString &reason = error ? *error : ignored;
-    if (m_fd < 0 && !open(&reason))
+    if (!m_file.isOpen() && !open(&reason))
         return false;
     const QByteArray bytes = (stamped(QDateTime::currentDateTime(), line) + QLatin1Char('\n')).toUtf8();
     if (m_size > 0 && m_size + bytes.size() > m_limit && !rotate(&reason))
         return false;
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(m_fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            reason = systemError(QStringLiteral("\"%1\" yazılamadı").arg(m_path), errno);
-            return false;
-        }
-        done += written;
+    if (const int failure = m_file.writeAll(bytes)) {
+        reason = systemError(QStringLiteral("\"%1\" yazılamadı").arg(m_path), failure);
+        return false;
     }
-    m_size += done;
+    m_size += bytes.size();
     return true;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "files/FileDescriptor.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -32,6 +34,6 @@ private:
 
     QString m_path;
     qint64 m_limit;
-    int m_fd = -1;
+    FileDescriptor m_file;
     qint64 m_size = 0;
 };

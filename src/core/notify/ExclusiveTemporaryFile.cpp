@@ -1,12 +1,12 @@
 #include "notify/ExclusiveTemporaryFile.h"
 
 #include "db/AppError.h"
+#include "files/ExclusiveFile.h"
 
 #include <QFile>
 #include <QRandomGenerator>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,8 +38,7 @@ ExclusiveTemporaryFile::ExclusiveTemporaryFile(const QString &preferredPath)
 
 ExclusiveTemporaryFile::~ExclusiveTemporaryFile()
 {
-    if (m_fd >= 0)
-        ::close(m_fd);
+    m_file.close();
     // Only our own file is removed: a name that another account has taken over is left to it.
     if (!m_released && !m_path.isEmpty() && isAt(m_path))
         ::unlink(nativeName(m_path).constData());
@@ -49,20 +48,20 @@ ExclusiveTemporaryFile::~ExclusiveTemporaryFile()
 // failures (no such folder, no permission, a full disk) end the write.
 bool ExclusiveTemporaryFile::tryCreate(const QString &path)
 {
-    const int fd = ::open(nativeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        if (errno == EEXIST || errno == ELOOP)
+    ExclusiveFile file(path, 0666);
+    if (!file.isOpen()) {
+        if (file.nameTaken())
             return false;
-        throw AppError(qt_error_string(errno));
+        throw AppError(qt_error_string(file.error()));
     }
     struct stat status {};
-    if (::fstat(fd, &status) != 0) {
+    if (::fstat(file.descriptor().get(), &status) != 0) {
         const int error = errno;
-        ::close(fd);
+        file.descriptor().close();
         ::unlink(nativeName(path).constData());
         throw AppError(qt_error_string(error));
     }
-    m_fd = fd;
+    m_file = std::move(file.descriptor());
     m_path = path;
     m_device = status.st_dev;
     m_inode = status.st_ino;
@@ -79,22 +78,13 @@ bool ExclusiveTemporaryFile::isOwnLeftover(const QString &path)
 
 void ExclusiveTemporaryFile::writeDurablyAndClose(const QByteArray &bytes)
 {
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t count = ::write(m_fd, bytes.constData() + written, size_t(bytes.size() - written));
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            throw AppError(qt_error_string(count < 0 ? errno : ENOSPC));
-        written += count;
-    }
-    if (::fsync(m_fd) != 0)
-        throw AppError(qt_error_string(errno));
-    const int fd = m_fd;
-    m_fd = -1;
-    // The descriptor is gone whatever close says; an error there is a write that did not land.
-    if (::close(fd) != 0)
-        throw AppError(qt_error_string(errno));
+    int error = m_file.writeAll(bytes);
+    if (error == 0)
+        error = m_file.sync();
+    if (error == 0)
+        error = m_file.close();
+    if (error != 0)
+        throw AppError(qt_error_string(error));
 }
 
 bool ExclusiveTemporaryFile::isAt(const QString &path, bool *gone) const

@@ -1,4 +1,6 @@
 #pragma once
+#include "files/FileDescriptor.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -41,7 +43,7 @@ private:
     static bool isOwnLeftover(const QString &path);
 
     QString m_path;
-    int m_fd = -1;
+    FileDescriptor m_file;
     dev_t m_device = 0;
     ino_t m_inode = 0;
     bool m_released = false;

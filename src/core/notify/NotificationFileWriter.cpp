@@ -48,23 +48,6 @@ bool isOwnRegularFile(const QString &path)
            && status.st_uid == ::geteuid();
 }
 
-// A descriptor closed when it goes out of scope.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor &) = delete;
-    FileDescriptor &operator=(const FileDescriptor &) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 // The file's bytes and the value of its hash line. The hash is taken over the very bytes written
 // after the second line break (the root's text, encoded once), so a reader that hashes them gets
 // the value of the hash line; it is XmlHash of the root's text.
@@ -209,10 +192,11 @@ bool NotificationFileWriter::renameWithoutReplacing(const QString &from, const Q
 void NotificationFileWriter::syncFolder(const QString &folderPath)
 {
     const QByteArray folder = QFile::encodeName(folderPath);
-    const FileDescriptor directory(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (directory.get() < 0)
+    FileDescriptor directory(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!directory.isOpen())
         throw AppError(qt_error_string(errno));
     // Some file systems cannot flush a folder at all (EINVAL); there is nothing more to do there.
-    if (::fsync(directory.get()) != 0 && errno != EINVAL)
-        throw AppError(qt_error_string(errno));
+    const int error = directory.sync();
+    if (error != 0 && error != EINVAL)
+        throw AppError(qt_error_string(error));
 }

@@ -1,6 +1,7 @@
 #include "registerfile/RegisterFileMode.h"
 
 #include "db/Database.h"
+#include "files/FileDescriptor.h"
 #include "registerfile/OwnerOnlyFileCreation.h"
 #include "registerfile/RegisterFileOwnership.h"
 
@@ -12,11 +13,6 @@
 #include <unistd.h>
 
 namespace {
-
-struct FileDescriptorCloser {
-    int fd;
-    ~FileDescriptorCloser() { ::close(fd); }
-};
 
 // A scheduled run has no window: its standard error is where the notice is kept.
 void traceOnStandardError(const QString &notice)
@@ -51,10 +47,10 @@ QString RegisterFileMode::narrowIfShared(const QString &fileName)
 {
     // The mode is read and changed through the file itself, opened without following a link,
     // and only when it is the user's own: never another account's file a link leads to.
-    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    const FileDescriptor opened(::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!opened.isOpen())
         return {};
-    const FileDescriptorCloser closer{fd};
+    const int fd = opened.get();
     struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != ::geteuid()
         || !(status.st_mode & (S_IRWXG | S_IRWXO)))

@@ -1,14 +1,15 @@
 #include "report/TableExportFile.h"
 
 #include "db/AppError.h"
+#include "files/ExclusiveFile.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <optional>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,28 +34,25 @@ QString temporaryNameFor(const QString &path)
 
 TableExportFile::TableExportFile(const QString &path) : m_path(path)
 {
-    int descriptor = -1;
-    for (int attempt = 0; attempt < kNameAttempts && descriptor < 0; ++attempt) {
-        m_temporaryPath = temporaryNameFor(path);
-        descriptor = ::open(QFile::encodeName(m_temporaryPath).constData(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (descriptor < 0 && errno != EEXIST)
-            fail(systemText(errno));
-    }
-    if (descriptor < 0)
-        fail(systemText(EEXIST));
     // The mode given to open() passes through the umask; owner-only whatever it is.
-    if (::fchmod(descriptor, 0600) != 0) {
-        const int error = errno;
-        ::close(descriptor);
-        ::unlink(QFile::encodeName(m_temporaryPath).constData());
-        fail(systemText(error));
+    std::optional<ExclusiveFile> created;
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        m_temporaryPath = temporaryNameFor(path);
+        created.emplace(m_temporaryPath, 0600, ExclusiveFile::Mode::Exact);
+        if (created->isOpen())
+            break;
+        if (!created->nameTaken())
+            fail(systemText(created->error()));
     }
+    if (!created->isOpen())
+        fail(systemText(EEXIST));
+    const int descriptor = created->descriptor().get();
     if (!m_file.open(descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(descriptor);
+        created->descriptor().close();
         ::unlink(QFile::encodeName(m_temporaryPath).constData());
         fail(m_file.errorString());
     }
+    created->descriptor().release(); // the QFile closes it now
 }
 
 TableExportFile::~TableExportFile()
