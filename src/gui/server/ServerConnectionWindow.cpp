@@ -17,6 +17,7 @@
 namespace {
 
 constexpr int kServerIcon = 121;
+constexpr int kWidth = 600;
 
 QLabel *noteLabel(const QString &text, QWidget *parent)
 {
@@ -107,8 +108,8 @@ void ServerConnectionWindow::buildControls(IconList *icons)
     layout->setSpacing(0);
     layout->addWidget(header);
     layout->addWidget(body, 1);
-    setMinimumWidth(560);
-    adjustSize();
+    setFixedWidth(kWidth);
+    fitHeight();
 
     connect(m_try, &QPushButton::clicked, this, &ServerConnectionWindow::tryConnection);
     connect(m_save, &QPushButton::clicked, this, &ServerConnectionWindow::saveSetting);
@@ -178,4 +179,12 @@ void ServerConnectionWindow::showResult(const QString &text, bool good)
 {
     m_result->setStyleSheet(good ? QStringLiteral("color: #1b5e20;") : QStringLiteral("color: #b71c1c;"));
     m_result->setText(text);
+    fitHeight();
+}
+
+// The wrapped notes and the result decide the height at the fixed width: no empty band, and a
+// long server text is never cut.
+void ServerConnectionWindow::fitHeight()
+{
+    setFixedHeight(heightForWidth(kWidth));
 }

@@ -34,6 +34,7 @@ private:
     void buildControls(IconList *icons);
     void showResult(const QString &text, bool good);
     void followTyping();
+    void fitHeight();
 
     QString m_folder;
     QLineEdit *m_connection = nullptr;
