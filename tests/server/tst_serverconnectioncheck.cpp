@@ -3,7 +3,7 @@
 #include "server/ServerConnectionCheck.h"
 
 #include "TestSupport.h"
-#include "ThrowawayCluster.h"
+#include "SocketOnlyServer.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -25,7 +25,7 @@ private slots:
             qunsetenv(name);
         qputenv("PGPASSFILE", m_empty.filePath(u"no-pgpass"_s).toUtf8());
         qputenv("PGSERVICEFILE", m_empty.filePath(u"pg_service.conf"_s).toUtf8());
-        m_cluster = std::make_unique<testsupport::ThrowawayCluster>();
+        m_cluster = std::make_unique<testsupport::SocketOnlyServer>();
         if (!m_cluster->isRunning())
             return;
         QFile services(m_empty.filePath(u"pg_service.conf"_s));
@@ -114,7 +114,7 @@ private slots:
 
 private:
     QTemporaryDir m_empty;
-    std::unique_ptr<testsupport::ThrowawayCluster> m_cluster;
+    std::unique_ptr<testsupport::SocketOnlyServer> m_cluster;
 };
 
 QTEST_GUILESS_MAIN(TestServerConnectionCheck)

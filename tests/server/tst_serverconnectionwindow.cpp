@@ -1,7 +1,7 @@
 // "Sunucu Bağlantısı" driven with the keys an operator would type: what it saves, what it
 // refuses, what a try tells, and that Vazgeç leaves the stored setting alone.
 #include "TestSupport.h"
-#include "ThrowawayCluster.h"
+#include "SocketOnlyServer.h"
 
 #include "forms/MessageBoxes.h"
 #include "server/ServerConnectionSetting.h"
@@ -164,7 +164,7 @@ private slots:
 
     void tryTellsWhatHappened()
     {
-        const testsupport::ThrowawayCluster cluster;
+        const testsupport::SocketOnlyServer cluster;
         Desk desk;
         desk.open();
         desk.type(u"host=%1/yok port=5432 dbname=postgres"_s.arg(desk.dir.path()));

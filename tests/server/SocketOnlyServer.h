@@ -1,5 +1,5 @@
 #pragma once
-// A PostgreSQL cluster of the test's own, in a temporary folder, reachable only through a socket
+// A PostgreSQL server of the test's own, in a temporary folder, reachable only through a socket
 // in that folder, with local connections trusted except for the role "kasiyer", which must give
 // a password. Started with initdb and pg_ctl from Debian's server package; the server refuses to
 // run as root, so under root (CI) it runs as "nobody". Stopped and removed at the end.
@@ -13,9 +13,9 @@
 
 namespace testsupport {
 
-class ThrowawayCluster {
+class SocketOnlyServer {
 public:
-    ThrowawayCluster()
+    SocketOnlyServer()
     {
         m_bin = serverBinFolder();
         if (m_bin.isEmpty()) {
@@ -32,13 +32,13 @@ public:
         m_running = run(QStringLiteral("pg_ctl"), {"-D", dataFolder(), "-l", m_dir.filePath("server.log"), "-w", "-o",
                                                    "-k " + m_dir.path() + " -c listen_addresses= -p 5432", "start"});
     }
-    ~ThrowawayCluster()
+    ~SocketOnlyServer()
     {
         if (m_running)
             run(QStringLiteral("pg_ctl"), {"-D", dataFolder(), "-m", "immediate", "-w", "stop"});
     }
-    ThrowawayCluster(const ThrowawayCluster &) = delete;
-    ThrowawayCluster &operator=(const ThrowawayCluster &) = delete;
+    SocketOnlyServer(const SocketOnlyServer &) = delete;
+    SocketOnlyServer &operator=(const SocketOnlyServer &) = delete;
 
     bool isRunning() const { return m_running; }
     QString failure() const { return m_failure; }
