@@ -2,7 +2,8 @@
 // A PostgreSQL server of the test's own, in a temporary folder, reachable only through a socket
 // in that folder, with local connections trusted except for the role "kasiyer", which must give
 // a password. Started with initdb and pg_ctl from Debian's server package; the server refuses to
-// run as root, so under root (CI) it runs as "nobody". Stopped and removed at the end.
+// run as root, so under root (CI) it runs as "nobody". Stopped and removed at the end. The server
+// package is installed by scripts/install-deps.sh: a test without it fails.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -41,6 +42,12 @@ public:
     SocketOnlyServer &operator=(const SocketOnlyServer &) = delete;
 
     bool isRunning() const { return m_running; }
+    // Runs SQL as the server's superuser "selvane" through psql; false with the failure kept.
+    bool runSql(const QString &sql)
+    {
+        return run(QStringLiteral("psql"), {"-X", "-q", "-v", "ON_ERROR_STOP=1", "-h", m_dir.path(), "-p", "5432", "-U",
+                                            "selvane", "-d", "postgres", "-c", sql});
+    }
     QString failure() const { return m_failure; }
     QString socketFolder() const { return m_dir.path(); }
     QString connectionString(const QString &user = QStringLiteral("selvane"),

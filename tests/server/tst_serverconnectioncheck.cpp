@@ -9,7 +9,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <libpq-fe.h>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -26,17 +25,13 @@ private slots:
         qputenv("PGPASSFILE", m_empty.filePath(u"no-pgpass"_s).toUtf8());
         qputenv("PGSERVICEFILE", m_empty.filePath(u"pg_service.conf"_s).toUtf8());
         m_cluster = std::make_unique<testsupport::SocketOnlyServer>();
-        if (!m_cluster->isRunning())
-            return;
+        QVERIFY2(m_cluster->isRunning(), qPrintable(m_cluster->failure()));
         QFile services(m_empty.filePath(u"pg_service.conf"_s));
         QVERIFY(services.open(QIODevice::WriteOnly));
         services.write(u"[selvane-deneme]\nhost=%1\nport=5432\ndbname=postgres\nuser=selvane\n"_s
                            .arg(m_cluster->socketFolder()).toUtf8());
         services.close();
-        PGconn *admin = PQconnectdb(m_cluster->connectionString().toUtf8().constData());
-        QCOMPARE(PQstatus(admin), CONNECTION_OK);
-        PQclear(PQexec(admin, "CREATE ROLE kasiyer LOGIN PASSWORD 'gizli'"));
-        PQfinish(admin);
+        QVERIFY2(m_cluster->runSql(u"CREATE ROLE kasiyer LOGIN PASSWORD 'gizli'"_s), qPrintable(m_cluster->failure()));
     }
 
     void cleanupTestCase() { m_cluster.reset(); }
@@ -71,8 +66,6 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(bool, usable);
         QFETCH(QStringList, textParts);
-        if (!m_cluster->isRunning())
-            QSKIP(qPrintable(u"no throwaway server: "_s + m_cluster->failure()));
         const QString connection = typed.contains(u"%1"_s) ? typed.arg(m_cluster->socketFolder()) : typed;
         const ServerConnectionCheck::Result result =
             ServerConnectionCheck::run(ServerConnectionSetting::fromTyped(connection, true));

@@ -171,8 +171,7 @@ private slots:
         desk.press(Qt::Key_D); // Bağlantıyı &Dene
         QVERIFY2(desk.window->resultLabel()->text().startsWith(u"Sunucuya bağlanılamadı ("_s),
                  qPrintable(desk.window->resultLabel()->text()));
-        if (!cluster.isRunning())
-            QSKIP(qPrintable(u"no throwaway server: "_s + cluster.failure()));
+        QVERIFY2(cluster.isRunning(), qPrintable(cluster.failure()));
         desk.type(cluster.connectionString());
         desk.press(Qt::Key_D);
         QVERIFY2(desk.window->resultLabel()->text().startsWith(u"Bağlantı kuruldu: PostgreSQL "_s),
