@@ -157,8 +157,8 @@ void Tmainform::buildMenus()
     file->addAction(m_actdenetimraporu);
     file->addAction(m_privacy->actkisiselverisorgusu());
     file->addSeparator();
-    file->addAction(m_actayarlar);
     file->addAction(m_serverConnection->action());
+    file->addAction(m_actayarlar);
     file->addAction(m_actyedektengeriyukle);
     file->addAction(m_actcikis);
     QMenu *help = menuBar()->addMenu(QStringLiteral("&Yardım"));
