@@ -7,6 +7,8 @@
 #include "delivery/MissedDayCatchUp.h"
 #include "notice/TransientMessage.h"
 #include "pending/InstantNightlyCheck.h"
+#include "pending/InstantNightlyCheck.h"
+#include "server/NotificationWriterDesk.h"
 
 #include <QDateTime>
 
@@ -15,6 +17,12 @@ int runUnattendedExport(QChar source, const std::function<void(const QString &li
     // The messages of the run reach the trace wherever the run happens; on screen they show as
     // usual.
     const ScopedMesajGosterTraceSink messagesToTrace(trace);
+    // A desk that does not write the files says so and ends as a run that could not run, so that
+    // a scheduler on the wrong desk is noticed rather than taken for a quiet night.
+    if (const QString refusal = NotificationWriterDesk::refusal(); !refusal.isEmpty()) {
+        trace(QStringLiteral("Selvane: %1").arg(refusal));
+        return ExportOutcome::kCouldNotRun;
+    }
     const QDateTime now = QDateTime::currentDateTime();
     // The nights this desk missed come first, so that the official client receives the days in
     // their order.

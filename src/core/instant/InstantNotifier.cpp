@@ -5,6 +5,11 @@
 #include "pending/InstantSettings.h"
 #include "pending/PendingNotifications.h"
 #include "pending/ProgramSessions.h"
+#include "notice/TransientMessage.h"
+#include "pending/InstantSettings.h"
+#include "pending/PendingNotifications.h"
+#include "pending/ProgramSessions.h"
+#include "server/NotificationWriterDesk.h"
 
 #include <QMetaObject>
 
@@ -104,14 +109,27 @@ void InstantNotifier::reschedule()
                 m_nextRun = due.at;
         }
     });
+    if (m_nextRun.isValid() && !NotificationWriterDesk::writes()) {
+        // The waiting notifications stay in the register for the writing desk.
+        sayNotWriterOnce();
+        m_nextRun = QDateTime();
+    }
     if (m_nextRun.isValid() && !m_running)
         m_dueTimer.start(int(std::clamp<qint64>(QDateTime::currentDateTime().msecsTo(m_nextRun), 0, kMinuteMs)));
     emit changed();
 }
 
+void InstantNotifier::sayNotWriterOnce()
+{
+    if (m_notWriterSaid)
+        return;
+    m_notWriterSaid = true;
+    mesajGoster(NotificationWriterDesk::refusal(), QStringLiteral("tip=info,delay=4000"));
+}
+
 void InstantNotifier::runDue()
 {
-    if (m_running || !m_db || !m_db->isOpen())
+    if (m_running || !m_db || !m_db->isOpen() || !NotificationWriterDesk::writes())
         return;
     if (m_db->inTransaction()) {
         m_dueTimer.start(kBusyRetryMs);

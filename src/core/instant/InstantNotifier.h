@@ -16,7 +16,8 @@ class Database;
 // moment. A facility whose file cannot be written is tried again every minute. Waiting
 // notifications left by a program that was closed or killed are written when it starts again.
 // Every minute it also gives the session's sign of life and adds the notifications that present
-// guests still owe (a stay whose first day has come).
+// guests still owe (a stay whose first day has come). On a desk that does not write the files
+// (NotificationWriterDesk) it writes none and says so once.
 class InstantNotifier : public QObject {
     Q_OBJECT
 public:
@@ -48,6 +49,7 @@ signals:
 private:
     void runDue();
     void noteRowChange(const char *table);
+    void sayNotWriterOnce();
     template <typename Step>
     bool guarded(Step step);
 
@@ -62,4 +64,5 @@ private:
     bool m_started = false;
     bool m_running = false;
     bool m_rescheduleQueued = false;
+    bool m_notWriterSaid = false;
 };

@@ -10,6 +10,7 @@
 #include "notify/NotificationDates.h"
 #include "notify/NotificationFileWriter.h"
 #include "notify/PresentGuestsByCode.h"
+#include "server/NotificationWriterDesk.h"
 #include "transliteration/UnwritableCharacters.h"
 
 #include <QDir>
@@ -340,6 +341,8 @@ ExportOutcome XmlDosyalariKaydet(const QDateTime &moment, const PresentGuestsFin
 ExportOutcome XmlDosyalariKaydet(Database &db, const QDateTime &moment, const PresentGuestsFinder &finder,
                                  const QList<qint64> &onlyFacilities)
 {
+    // Every way to the files passes here: a desk that is not the writing one stops before any.
+    NotificationWriterDesk::require();
     ExportOutcome outcome;
     outcome.startedAt = QDateTime::currentDateTime();
     outcome.moment = moment;

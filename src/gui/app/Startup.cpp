@@ -28,9 +28,11 @@
 #include "instance/InstanceName.h"
 #include "instance/InstanceServer.h"
 #include "instance/MainWindowRaise.h"
+#include "server/NotificationWriterDesk.h"
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -194,6 +196,10 @@ int Startup::run(int argc, char **argv)
     // Nothing may wait for a click in a scheduled run: errors go to standard error there.
     ErrorSink::setHandler(unattended ? ErrorSink::Handler(writeToStandardError) : ErrorSink::Handler(showErrorBox));
     ErrorSink::guard([] { applyTheme(); });
+
+    // Whether this desk writes the notification files is settled once, from the setting both
+    // starts of the desk find in the register's folder.
+    NotificationWriterDesk::readAtStart(QDir::currentPath());
 
     // Who holds the register is settled before the data module opens it: the holder keeps the
     // file locked for as long as it runs.

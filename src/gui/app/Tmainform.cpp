@@ -8,6 +8,7 @@
 #include "delivery/NotificationHistoryWindow.h"
 #include "instant/AuditReportWindow.h"
 #include "instant/InstantNotifier.h"
+#include "server/ServerConnectionCommand.h"
 #include "forms/TFormAyar.h"
 #include "messages/MessageBoxes.h"
 #include "forms/TFormXmlKaydet.h"
@@ -139,6 +140,7 @@ void Tmainform::buildActions()
     for (QAction *action : {m_actYeniMisafir, m_actxmlkaydet})
         action->setShortcutContext(Qt::ApplicationShortcut);
     m_privacy = new PrivacyCommands(m_dm, this);
+    m_serverConnection = new ServerConnectionCommand(icons, this);
 }
 
 void Tmainform::buildMenus()
@@ -155,6 +157,7 @@ void Tmainform::buildMenus()
     file->addAction(m_actdenetimraporu);
     file->addAction(m_privacy->actkisiselverisorgusu());
     file->addSeparator();
+    file->addAction(m_serverConnection->action());
     file->addAction(m_actayarlar);
     file->addAction(m_actyedektengeriyukle);
     file->addAction(m_actcikis);

@@ -18,6 +18,7 @@ class TFrameTesisler;
 class Tdm1;
 class PrivacyCommands;
 class RoomPlanFrame;
+class ServerConnectionCommand;
 class StatisticsWindow;
 
 // The program's main window: the guest list and the facilities on two tabs, the commands in the
@@ -46,6 +47,8 @@ public:
     QAction *actabout() const { return m_actabout; }
     QToolBar *toolBar() const { return m_toolBar; }
     PrivacyCommands *privacy() const { return m_privacy; }
+    // "Sunucu Bağlantısı" in menu Dosya, beside the settings.
+    ServerConnectionCommand *serverConnection() const { return m_serverConnection; }
     // The notification runs: the warning bar above the tabs and the history window.
     QAction *actbildirimgecmisi() const { return m_actbildirimgecmisi; }
     DeliveryWarningBar *deliveryBar() const { return m_deliveryBar; }
@@ -116,6 +119,7 @@ private:
     TFormAyar *m_settings = nullptr;
     TFormXmlKaydet *m_export = nullptr;
     PrivacyCommands *m_privacy = nullptr;
+    ServerConnectionCommand *m_serverConnection = nullptr;
     DeliveryWarningBar *m_deliveryBar = nullptr;
     NotificationHistoryWindow *m_history = nullptr;
     RoomPlanFrame *m_roomPlan = nullptr;

@@ -1,0 +1,4 @@
+list(APPEND SELVANE_GUI_SOURCES
+  server/ServerConnectionCommand.cpp
+  server/ServerConnectionWindow.cpp
+)
