@@ -125,6 +125,11 @@ void addColumn(Database &db, const char *column, const char *declaration)
 
 } // namespace
 
+QString InstantSchema::tablesSql()
+{
+    return QString::fromLatin1(kTables);
+}
+
 QString InstantSchema::presentTodaySql(const QString &row)
 {
     return QStringLiteral("((date('now','localtime') BETWEEN %1.GELISTARIH AND COALESCE(DATE(%1.AYRILISTARIH,'-1 day'),"

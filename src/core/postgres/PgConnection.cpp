@@ -1,0 +1,110 @@
+#include "postgres/PgConnection.h"
+
+#include "db/DatabaseError.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+
+#include <libpq-fe.h>
+
+#include <vector>
+
+namespace {
+
+// The server's notices ("relation already exists, skipping") are not the operator's business.
+void ignoreNotice(void *, const char *) {}
+
+// A SQLSTATE ("42P01") as the code of the error, so that two states never share one.
+int codeOfState(const char *state)
+{
+    return state ? QByteArray(state).toInt(nullptr, 36) : 0;
+}
+
+} // namespace
+
+void PgConnection::Finish::operator()(pg_conn *conn) const
+{
+    PQfinish(conn);
+}
+
+PgConnection::PgConnection(const QString &connectionString)
+    : m_conn(PQconnectdb(connectionString.toUtf8().constData()))
+{
+    if (!m_conn)
+        throw DatabaseError(QStringLiteral("out of memory"), 0);
+    if (PQstatus(m_conn.get()) != CONNECTION_OK)
+        raise(QString::fromUtf8(PQerrorMessage(m_conn.get())).trimmed());
+    PQsetNoticeProcessor(m_conn.get(), ignoreNotice, nullptr);
+    runScript(QStringLiteral("SET client_encoding TO 'UTF8'; SET DateStyle TO 'ISO, YMD'; "
+                             "SET standard_conforming_strings TO on; SET client_min_messages TO warning"));
+}
+
+PgConnection::~PgConnection() = default;
+
+void PgConnection::raise(const QString &what) const
+{
+    throw DatabaseError(what, 0);
+}
+
+QByteArray PgConnection::parameterText(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QByteArrayLiteral("1") : QByteArrayLiteral("0");
+    case QMetaType::QDate:
+        return value.toDate().toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
+    case QMetaType::QTime:
+        return value.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toLatin1();
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toLatin1();
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QByteArray::number(value.toDouble(), 'g', 17);
+    default:
+        return value.toString().toUtf8();
+    }
+}
+
+PgResult PgConnection::run(const QString &sql, const QList<QVariant> &params) const
+{
+    std::vector<QByteArray> texts;
+    std::vector<const char *> values;
+    texts.reserve(params.size());
+    for (const QVariant &param : params) {
+        if (param.isNull()) {
+            values.push_back(nullptr);
+            continue;
+        }
+        texts.push_back(parameterText(param));
+        values.push_back(texts.back().constData());
+    }
+    PgResult result(PQexecParams(m_conn.get(), sql.toUtf8().constData(), int(values.size()), nullptr,
+                                 values.data(), nullptr, nullptr, 0));
+    if (!result.isValid())
+        raise(QString::fromUtf8(PQerrorMessage(m_conn.get())).trimmed());
+    const ExecStatusType status = PQresultStatus(result.handle());
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        throw DatabaseError(QString::fromUtf8(PQresultErrorField(result.handle(), PG_DIAG_MESSAGE_PRIMARY)),
+                            codeOfState(PQresultErrorField(result.handle(), PG_DIAG_SQLSTATE)));
+    return result;
+}
+
+void PgConnection::runScript(const QString &script) const
+{
+    PgResult result(PQexec(m_conn.get(), script.toUtf8().constData()));
+    if (!result.isValid())
+        raise(QString::fromUtf8(PQerrorMessage(m_conn.get())).trimmed());
+    const ExecStatusType status = PQresultStatus(result.handle());
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY)
+        throw DatabaseError(QString::fromUtf8(PQresultErrorField(result.handle(), PG_DIAG_MESSAGE_PRIMARY)),
+                            codeOfState(PQresultErrorField(result.handle(), PG_DIAG_SQLSTATE)));
+}
+
+QVariant PgConnection::scalar(const QString &sql, const QList<QVariant> &params) const
+{
+    const PgResult result = run(sql, params);
+    if (result.rowCount() == 0 || result.columnCount() == 0)
+        return {};
+    return result.value(0, 0);
+}
