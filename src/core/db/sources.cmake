@@ -1,9 +1,12 @@
 list(APPEND SELVANE_CORE_SOURCES
   db/AppError.cpp
   db/BooleanWords.cpp
+  db/ColumnCatalogue.cpp
   db/Database.cpp
   db/DisplayFormat.cpp
+  db/EngineConnection.cpp
   db/EngineMessageTranslation.cpp
+  db/EngineStatement.cpp
   db/ErrorSink.cpp
   db/Field.cpp
   db/FieldType.cpp
@@ -12,9 +15,11 @@ list(APPEND SELVANE_CORE_SOURCES
   db/LikePattern.cpp
   db/Query.cpp
   db/QueryTableModel.cpp
+  db/RegisterStorage.cpp
   db/RepeatedTextPool.cpp
   db/SelectClauses.cpp
   db/SortKeyColumn.cpp
+  db/SqlDialect.cpp
   db/Statement.cpp
   db/StoredValue.cpp
   db/TurkishLike.cpp

@@ -1,0 +1,3 @@
+#include "db/ColumnCatalogue.h"
+
+ColumnCatalogue::~ColumnCatalogue() = default;

@@ -1,0 +1,3 @@
+#include "db/EngineConnection.h"
+
+EngineConnection::~EngineConnection() = default;

@@ -1,0 +1,3 @@
+#include "db/EngineStatement.h"
+
+EngineStatement::~EngineStatement() = default;

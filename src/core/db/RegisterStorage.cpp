@@ -1,0 +1,3 @@
+#include "db/RegisterStorage.h"
+
+RegisterStorage::~RegisterStorage() = default;

@@ -1,0 +1,3 @@
+#include "db/SqlDialect.h"
+
+SqlDialect::~SqlDialect() = default;
