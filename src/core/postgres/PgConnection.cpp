@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
+#include <QTimeZone>
 
 #include <libpq-fe.h>
 
@@ -15,10 +16,29 @@ namespace {
 // The server's notices ("relation already exists, skipping") are not the operator's business.
 void ignoreNotice(void *, const char *) {}
 
-// A SQLSTATE ("42P01") as the code of the error, so that two states never share one.
-int codeOfState(const char *state)
+// The server's error classes (SQLSTATE) as the kinds the program's rules look at.
+DatabaseErrorKind kindOfState(const char *state)
 {
-    return state ? QByteArray(state).toInt(nullptr, 36) : 0;
+    const QByteArray code(state ? state : "");
+    if (code.startsWith("23"))
+        return DatabaseErrorKind::Constraint;
+    if (code == "42P01" || code == "42703" || code == "42883" || code == "42704" || code == "3D000")
+        return DatabaseErrorKind::MissingObject;
+    if (code == "55P03" || code == "40P01" || code == "40001" || code == "57014")
+        return DatabaseErrorKind::InUse;
+    if (code.startsWith("08") || code.startsWith("28"))
+        return DatabaseErrorKind::CannotOpen;
+    if (code == "25006" || code.startsWith("53"))
+        return DatabaseErrorKind::CannotWrite;
+    if (code.startsWith("XX"))
+        return DatabaseErrorKind::Corrupt;
+    return DatabaseErrorKind::Other;
+}
+
+[[noreturn]] void raiseResultError(const pg_result *result)
+{
+    throw DatabaseError(QString::fromUtf8(PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY)),
+                        kindOfState(PQresultErrorField(result, PG_DIAG_SQLSTATE)));
 }
 
 } // namespace
@@ -32,19 +52,25 @@ PgConnection::PgConnection(const QString &connectionString)
     : m_conn(PQconnectdb(connectionString.toUtf8().constData()))
 {
     if (!m_conn)
-        throw DatabaseError(QStringLiteral("out of memory"), 0);
+        throw DatabaseError(QStringLiteral("out of memory"), DatabaseErrorKind::CannotOpen);
     if (PQstatus(m_conn.get()) != CONNECTION_OK)
-        raise(QString::fromUtf8(PQerrorMessage(m_conn.get())).trimmed());
+        throw DatabaseError(QString::fromUtf8(PQerrorMessage(m_conn.get())).trimmed(), DatabaseErrorKind::CannotOpen);
     PQsetNoticeProcessor(m_conn.get(), ignoreNotice, nullptr);
     runScript(QStringLiteral("SET client_encoding TO 'UTF8'; SET DateStyle TO 'ISO, YMD'; "
                              "SET standard_conforming_strings TO on; SET client_min_messages TO warning"));
+    // "Today" and "now" in statements are the desk's local day and time, as with the embedded
+    // register, whatever zone the server runs in.
+    const QByteArray zone = QTimeZone::systemTimeZoneId();
+    if (!zone.isEmpty() && QTimeZone(zone).isValid())
+        run(QStringLiteral("SELECT set_config('TimeZone', $1, false)"), {QString::fromLatin1(zone)});
 }
 
 PgConnection::~PgConnection() = default;
 
 void PgConnection::raise(const QString &what) const
 {
-    throw DatabaseError(what, 0);
+    throw DatabaseError(what, PQstatus(m_conn.get()) == CONNECTION_OK ? DatabaseErrorKind::Other
+                                                                       : DatabaseErrorKind::CannotOpen);
 }
 
 QByteArray PgConnection::parameterText(const QVariant &value)
@@ -85,8 +111,7 @@ PgResult PgConnection::run(const QString &sql, const QList<QVariant> &params) co
         raise(QString::fromUtf8(PQerrorMessage(m_conn.get())).trimmed());
     const ExecStatusType status = PQresultStatus(result.handle());
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-        throw DatabaseError(QString::fromUtf8(PQresultErrorField(result.handle(), PG_DIAG_MESSAGE_PRIMARY)),
-                            codeOfState(PQresultErrorField(result.handle(), PG_DIAG_SQLSTATE)));
+        raiseResultError(result.handle());
     return result;
 }
 
@@ -97,8 +122,7 @@ void PgConnection::runScript(const QString &script) const
         raise(QString::fromUtf8(PQerrorMessage(m_conn.get())).trimmed());
     const ExecStatusType status = PQresultStatus(result.handle());
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY)
-        throw DatabaseError(QString::fromUtf8(PQresultErrorField(result.handle(), PG_DIAG_MESSAGE_PRIMARY)),
-                            codeOfState(PQresultErrorField(result.handle(), PG_DIAG_SQLSTATE)));
+        raiseResultError(result.handle());
 }
 
 QVariant PgConnection::scalar(const QString &sql, const QList<QVariant> &params) const

@@ -74,6 +74,29 @@ QVariant PgResult::value(int row, int column) const
     }
 }
 
+bool PgResult::isText(int column) const
+{
+    switch (PQftype(m_result.get(), column)) {
+    case kBoolOid:
+    case kInt2Oid:
+    case kInt4Oid:
+    case kInt8Oid:
+    case kOidOid:
+    case kFloat4Oid:
+    case kFloat8Oid:
+    case kNumericOid:
+        return false;
+    default:
+        return true;
+    }
+}
+
+const char *PgResult::rawText(int row, int column, int *length) const
+{
+    *length = PQgetlength(m_result.get(), row, column);
+    return PQgetvalue(m_result.get(), row, column);
+}
+
 unsigned PgResult::columnType(int column) const
 {
     return PQftype(m_result.get(), column);

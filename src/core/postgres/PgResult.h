@@ -20,6 +20,10 @@ public:
     QString columnName(int column) const;
     bool isNull(int row, int column) const;
     QVariant value(int row, int column) const;
+    // True for a column whose values are texts (not read as numbers).
+    bool isText(int column) const;
+    // The value's UTF-8 bytes as the server sent them, valid while the result lives.
+    const char *rawText(int row, int column, int *length) const;
     // The server's type of a result column (its oid).
     unsigned columnType(int column) const;
     // The table and the column number a result column is read from; 0 for an expression.

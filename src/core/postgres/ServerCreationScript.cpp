@@ -4,6 +4,7 @@
 #include "instant/InstantSchema.h"
 #include "ledger/DeliveryLedgerSchema.h"
 #include "postgres/PgConnection.h"
+#include "postgres/ServerFunctions.h"
 #include "postgres/ServerSchemaTranslation.h"
 #include "privacy/PrivacySchema.h"
 
@@ -39,7 +40,7 @@ QString ServerCreationScript::embeddedStatements()
 
 QString ServerCreationScript::serverText()
 {
-    return ServerSchemaTranslation::translate(embeddedStatements());
+    return ServerSchemaTranslation::translate(embeddedStatements()) + ServerFunctions::creationText();
 }
 
 void ServerCreationScript::ensure(const PgConnection &connection)

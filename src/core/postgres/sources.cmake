@@ -1,6 +1,13 @@
 list(APPEND SELVANE_CORE_SOURCES
+  postgres/PgColumnCatalogue.cpp
   postgres/PgConnection.cpp
+  postgres/PgEngineConnection.cpp
+  postgres/PgEngineStatement.cpp
+  postgres/PgPlaceholders.cpp
+  postgres/PgRegisterStorage.cpp
   postgres/PgResult.cpp
+  postgres/PgSqlDialect.cpp
   postgres/ServerCreationScript.cpp
+  postgres/ServerFunctions.cpp
   postgres/ServerSchemaTranslation.cpp
 )
