@@ -9,5 +9,6 @@ list(APPEND SELVANE_CORE_SOURCES
   postgres/PgSqlDialect.cpp
   postgres/ServerCreationScript.cpp
   postgres/ServerFunctions.cpp
+  postgres/ServerRegisterMove.cpp
   postgres/ServerSchemaTranslation.cpp
 )
