@@ -2,6 +2,7 @@
 
 #include "db/RepeatedTextPool.h"
 #include "postgres/PgColumnCatalogue.h"
+#include "postgres/PgConditionLiterals.h"
 #include "postgres/PgEngineConnection.h"
 #include "postgres/PgPlaceholders.h"
 
@@ -10,7 +11,7 @@
 PgEngineStatement::PgEngineStatement(PgEngineConnection &connection, const QString &sql)
     : m_connection(connection), m_sql(sql)
 {
-    const PgPlaceholders::Numbered numbered = PgPlaceholders::number(sql);
+    const PgPlaceholders::Numbered numbered = PgPlaceholders::number(PgConditionLiterals::asBooleans(sql));
     m_numberedSql = numbered.sql;
     m_names = numbered.names;
     m_values.resize(m_names.size());

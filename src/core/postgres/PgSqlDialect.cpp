@@ -7,7 +7,7 @@ QString PgSqlDialect::engineName() const
 
 QString PgSqlDialect::dayShifted(const QString &dateExpression, int days) const
 {
-    return QStringLiteral("to_char(SELVANE_DATE(%1) + (%2), 'YYYY-MM-DD')").arg(dateExpression).arg(days);
+    return QStringLiteral("to_char(SELVANE_MOMENT(%1) + (%2) * interval '1 day', 'YYYY-MM-DD')").arg(dateExpression).arg(days);
 }
 
 // The statement's moment, as the embedded engine's 'now' is one moment for a whole statement.

@@ -1,5 +1,6 @@
 list(APPEND SELVANE_CORE_SOURCES
   postgres/PgColumnCatalogue.cpp
+  postgres/PgConditionLiterals.cpp
   postgres/PgConnection.cpp
   postgres/PgEngineConnection.cpp
   postgres/PgEngineStatement.cpp
@@ -9,6 +10,7 @@ list(APPEND SELVANE_CORE_SOURCES
   postgres/PgSqlDialect.cpp
   postgres/ServerCreationScript.cpp
   postgres/ServerFunctions.cpp
+  postgres/ServerListStatements.cpp
   postgres/ServerRegisterMove.cpp
   postgres/ServerSchemaTranslation.cpp
 )
