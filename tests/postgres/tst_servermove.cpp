@@ -10,6 +10,7 @@
 #include "instant/InstantSchema.h"
 #include "ledger/DeliveryLedgerSchema.h"
 #include "postgres/PgConnection.h"
+#include "postgres/RegisterFileFromServer.h"
 #include "postgres/ServerRegisterMove.h"
 #include "privacy/PrivacySchema.h"
 
@@ -124,6 +125,41 @@ private slots:
             QVERIFY2(error.message().contains(QStringLiteral("boş değil")), qPrintable(error.message()));
         }
         QCOMPARE(server.scalar(QStringLiteral("SELECT count(*) FROM MISAFIR")), QVariant(qint64(3)));
+    }
+
+    // The way back gives a register file with the same rows, keys and key counters as the one
+    // moved, and never writes over an existing file.
+    void writesTheServerRegisterBackIntoANewFile()
+    {
+        testsupport::ScopedWorkDir dir;
+        Database original;
+        original.open(dir.filePath(QStringLiteral("qrt.db")));
+        fillRegister(original);
+        PgConnection server(newDatabase());
+        const QList<ServerRegisterMove::TableFigures> moved = ServerRegisterMove(original, server).run();
+
+        const QString copy = dir.filePath(QStringLiteral("eve.db"));
+        const QList<ServerRegisterMove::TableFigures> back = RegisterFileFromServer(server, copy).run();
+        QCOMPARE(QFile::permissions(copy) & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+                 QFile::Permissions());
+        Database home;
+        home.open(copy);
+        ServerRegisterMove figures(home, server);
+        for (const auto &table : moved) {
+            QCOMPARE(figures.embeddedFigures(table.table).checksum, table.checksum);
+            QCOMPARE(figures.embeddedFigures(table.table).rows, table.rows);
+        }
+        QCOMPARE(back.size(), moved.size());
+        // The deleted stay's number is not given again, and the stays' triggers are back.
+        home.execute(QStringLiteral("INSERT INTO MISAFIR (_IDODAEV,KIMLIKTURU,KIMLIKSERINO,UYRUGU,ADI,SOYADI,CINSIYET,MEDENIDURUM,"
+                                    "DOGUMYERI,DOGUMTARIHI,IKAMETADRESI,GELISTARIH) VALUES "
+                                    "(1,'N','Z','TC','Yeni','Kayıt','E','B','x','2000-01-01','x','2026-12-13')"));
+        QCOMPARE(home.lastInsertRowId(), qint64(5));
+        QCOMPARE(home.scalar(QStringLiteral("SELECT count(*) FROM MISAFIRBILDIRIM WHERE _IDMISAFIR=5")), QVariant(qint64(1)));
+        home.close();
+
+        QVERIFY_THROWS_EXCEPTION(AppError, RegisterFileFromServer(server, copy).run());
+        QVERIFY(QFile::exists(copy));
     }
 
     void namesValuesTheServerCannotHold_data()
