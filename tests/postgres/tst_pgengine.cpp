@@ -8,6 +8,7 @@
 #include "db/DatabaseError.h"
 #include "db/EngineStatement.h"
 #include "db/LanguageCollation.h"
+#include "postgres/PgConditionLiterals.h"
 #include "postgres/PgEngineConnection.h"
 #include "postgres/PgPlaceholders.h"
 
@@ -83,6 +84,22 @@ private slots:
         const PgPlaceholders::Numbered result = PgPlaceholders::number(sql);
         QCOMPARE(result.sql, numbered);
         QCOMPARE(result.names, names);
+    }
+
+    void conditionsOfOneAndZeroBecomeBooleans_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("server");
+        QTest::newRow("macros left at always")
+            << "SELECT * FROM T WHERE (1) AND (1)\nGROUP BY K\nHAVING (1)" << "SELECT * FROM T WHERE (TRUE) AND (TRUE)\nGROUP BY K\nHAVING (TRUE)";
+        QTest::newRow("never") << "WHERE (0) OR NOT ( 0 )" << "WHERE (FALSE) OR NOT (FALSE)";
+        QTest::newRow("numbers stay numbers") << "WHERE TESISAKTIF=1 AND (X IN (1)) AND f(1)" << "WHERE TESISAKTIF=1 AND (X IN (1)) AND f(1)";
+    }
+    void conditionsOfOneAndZeroBecomeBooleans()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, server);
+        QCOMPARE(PgConditionLiterals::asBooleans(sql), server);
     }
 
     // A list's columns carry the same names, declared types and tables as on the embedded register.
@@ -161,7 +178,8 @@ private slots:
     {
         QTest::addColumn<QString>("date");
         for (const char *date : {"2026-12-13", "2026-12-31", "2024-02-29", "2026-02-30", "2026-12-13 23:59:59.999",
-                                 "2026-12-13T08:00", "", "abc", "13.12.2026", "2026-13-01", "2026-12-32", "20261213"})
+                                 "2026-12-13T08:00", "2026-12-13 24:00", "2026-12-13 10:61", "14:30",
+                                 "", "abc", "13.12.2026", "2026-13-01", "2026-12-32", "20261213"})
             QTest::newRow(date) << QString::fromLatin1(date);
     }
     void dateArithmeticMatchesTheEmbeddedEngine()
