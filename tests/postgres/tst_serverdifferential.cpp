@@ -11,6 +11,9 @@
 #include "db/Database.h"
 #include "db/EngineStatement.h"
 #include "db/Statement.h"
+#include "instant/InstantSchema.h"
+#include "ledger/DeliveryLedgerSchema.h"
+#include "privacy/PrivacySchema.h"
 #include "postgres/PgConnection.h"
 #include "postgres/PgEngineConnection.h"
 #include "postgres/ServerListStatements.h"
@@ -115,6 +118,10 @@ private slots:
 
         m_embedded = std::make_unique<Database>();
         m_embedded->open(options.outputPath);
+        // What the program adds to a register at every start.
+        PrivacySchema::ensure(*m_embedded);
+        DeliveryLedgerSchema::ensure(*m_embedded);
+        InstantSchema::ensure(*m_embedded);
         const QString server = m_cluster->createDatabase(QStringLiteral("differential"));
         {
             PgConnection moving(server);
@@ -184,6 +191,47 @@ private slots:
         QCOMPARE(actual.size(), expected.size());
         for (qsizetype row = 1; row < expected.size(); ++row)
             QCOMPARE(actual.at(row), expected.at(row));
+    }
+
+    // The same saves queue the same notifications and note the same save and departure moments
+    // on both engines (the moments themselves are the clock's; whether they are set is compared).
+    void savesQueueTheSameNotifications()
+    {
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        const QString yesterday = QDate::currentDate().addDays(-1).toString(Qt::ISODate);
+        const QStringList saves = {
+            QStringLiteral("INSERT INTO MISAFIR (IDMISAFIR,_IDODAEV,KIMLIKTURU,KIMLIKSERINO,UYRUGU,ADI,SOYADI,CINSIYET,MEDENIDURUM,"
+                           "DOGUMYERI,DOGUMTARIHI,IKAMETADRESI,GELISTARIH,GELISSAAT) VALUES "
+                           "(900001,1,'N','Q1','TC','Deniz','Kaya','E','B','x','1990-01-01','x','%1','10:00:00.000')").arg(today),
+            QStringLiteral("INSERT INTO MISAFIR (IDMISAFIR,_IDODAEV,KIMLIKTURU,KIMLIKSERINO,UYRUGU,ADI,SOYADI,CINSIYET,MEDENIDURUM,"
+                           "DOGUMYERI,DOGUMTARIHI,IKAMETADRESI,GELISTARIH,AYRILISTARIH) VALUES "
+                           "(900002,2,'P','Q2','DEU','Anna','Berg','K','B','x','1990-01-01','x','2001-01-01','2001-01-05')"),
+            QStringLiteral("UPDATE MISAFIR SET ADI='Derya' WHERE IDMISAFIR=900001"),
+            QStringLiteral("UPDATE MISAFIR SET NOTLAR='yalnız not' WHERE IDMISAFIR=900001"),
+            QStringLiteral("UPDATE MISAFIR SET AYRILISTARIH='%1' WHERE IDMISAFIR=900001").arg(today),
+            QStringLiteral("UPDATE MISAFIR SET GELISTARIH='%1', AYRILISTARIH=NULL WHERE IDMISAFIR=900002").arg(yesterday),
+            QStringLiteral("UPDATE MISAFIR SET _IDODAEV=3 WHERE IDMISAFIR=900002"),
+            QStringLiteral("DELETE FROM MISAFIR WHERE IDMISAFIR=900002"),
+        };
+        const QString queue = QStringLiteral("SELECT _IDTESISLER,_IDMISAFIR,NEDEN,KAYITTARIH IS NULL,HATA FROM BEKLEYENBILDIRIM "
+                                             "WHERE _IDMISAFIR>=900001 ORDER BY IDBEKLEYENBILDIRIM");
+        const QString stays = QStringLiteral("SELECT _IDMISAFIR,KAYITTARIH IS NULL,CIKISKAYITTARIH IS NULL,_IDBILDIRIMLER "
+                                             "FROM MISAFIRBILDIRIM WHERE _IDMISAFIR>=900001 ORDER BY _IDMISAFIR");
+        m_embedded->beginTransaction();
+        for (const QString &save : saves)
+            m_embedded->execute(save);
+        const QList<QStringList> expectedQueue = embeddedRows(*m_embedded, queue, {});
+        const QList<QStringList> expectedStays = embeddedRows(*m_embedded, stays, {});
+        m_embedded->rollback();
+        m_server->executeScript(QStringLiteral("BEGIN"), false);
+        for (const QString &save : saves)
+            serverRows(*m_server, save, {});
+        const QList<QStringList> actualQueue = serverRows(*m_server, queue, {});
+        const QList<QStringList> actualStays = serverRows(*m_server, stays, {});
+        m_server->executeScript(QStringLiteral("ROLLBACK"), false);
+        QVERIFY(expectedQueue.size() > 3);
+        QCOMPARE(actualQueue.mid(1), expectedQueue.mid(1));
+        QCOMPARE(actualStays.mid(1), expectedStays.mid(1));
     }
 };
 

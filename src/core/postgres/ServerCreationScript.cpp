@@ -5,6 +5,7 @@
 #include "ledger/DeliveryLedgerSchema.h"
 #include "postgres/PgConnection.h"
 #include "postgres/ServerFunctions.h"
+#include "postgres/ServerInstantTriggers.h"
 #include "postgres/ServerSchemaTranslation.h"
 #include "privacy/PrivacySchema.h"
 
@@ -40,7 +41,8 @@ QString ServerCreationScript::embeddedStatements()
 
 QString ServerCreationScript::serverText()
 {
-    return ServerSchemaTranslation::translate(embeddedStatements()) + ServerFunctions::creationText();
+    return ServerSchemaTranslation::translate(embeddedStatements()) + ServerFunctions::creationText()
+        + ServerInstantTriggers::creationText();
 }
 
 void ServerCreationScript::ensure(const PgConnection &connection)

@@ -286,12 +286,18 @@ QList<ServerRegisterMove::TableFigures> ServerRegisterMove::run()
 
     ServerTransaction transaction(m_server);
     requireEmptyServer(tables);
+    // The stays' triggers would queue notifications and note save times for rows that are only
+    // being moved; the moved register brings its own such rows.
+    for (const Table &table : tables)
+        m_server.run(QStringLiteral("ALTER TABLE %1 DISABLE TRIGGER USER").arg(table.name));
     for (const Table &table : tables) {
         if (kSeededTables.contains(table.name))
             m_server.run(QStringLiteral("DELETE FROM %1").arg(table.name));
         copyTable(table);
         setKeySequence(table);
     }
+    for (const Table &table : tables)
+        m_server.run(QStringLiteral("ALTER TABLE %1 ENABLE TRIGGER USER").arg(table.name));
     QList<TableFigures> agreed;
     for (const Table &table : tables) {
         const TableFigures embedded = embeddedFigures(table.name);

@@ -11,6 +11,7 @@ list(APPEND SELVANE_CORE_SOURCES
   postgres/RegisterFileFromServer.cpp
   postgres/ServerCreationScript.cpp
   postgres/ServerFunctions.cpp
+  postgres/ServerInstantTriggers.cpp
   postgres/ServerListStatements.cpp
   postgres/ServerRegisterMove.cpp
   postgres/ServerSchemaTranslation.cpp
