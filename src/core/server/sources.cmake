@@ -1,0 +1,3 @@
+list(APPEND SELVANE_CORE_SOURCES
+  server/ServerConnectionSetting.cpp
+)
