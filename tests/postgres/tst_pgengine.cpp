@@ -11,6 +11,12 @@
 #include "postgres/PgConditionLiterals.h"
 #include "postgres/PgEngineConnection.h"
 #include "postgres/PgPlaceholders.h"
+#include "postgres/RegisterEngineChoice.h"
+#include "server/ServerConnectionSetting.h"
+#include "db/AppError.h"
+#include "db/ColumnCatalogue.h"
+#include "db/RegisterStorage.h"
+#include "db/SqlDialect.h"
 
 #include <QCollator>
 #include <QtTest>
@@ -61,6 +67,34 @@ private slots:
     {
         m_engine.reset();
         m_cluster.reset();
+    }
+
+    // Without a setting beside qrt.db the register stays the file; with one it is the server's,
+    // shared by the desks; a server that cannot be reached says so with its own words.
+    void theSettingChoosesTheEngine()
+    {
+        testsupport::ScopedWorkDir dir;
+        QCOMPARE(RegisterEngineChoice::forFolder(dir.path()), RegisterEngineChoice::Engine::EmbeddedFile);
+
+        const QString database = m_cluster->createDatabase(QStringLiteral("desk"));
+        ServerConnectionSetting::connectionString(database, true).save(dir.path());
+        QCOMPARE(RegisterEngineChoice::forFolder(dir.path()), RegisterEngineChoice::Engine::Server);
+        const auto server = RegisterEngineChoice::openServer(ServerConnectionSetting::load(dir.path()));
+        QVERIFY(!server->storage().needsOneProgramPerRegister());
+        QCOMPARE(server->dialect().engineName(), QStringLiteral("PostgreSQL"));
+        QVERIFY(server->catalogue().hasTable(QStringLiteral("MISAFIR")));
+        QCOMPARE(server->catalogue().column(QStringLiteral("MISAFIR"), QStringLiteral("TCNO"))->declaredType,
+                 QStringLiteral("UNSIGNED BIGINT"));
+        QVERIFY(server->catalogue().column(QStringLiteral("MISAFIR"), QStringLiteral("IDMISAFIR"))->engineAssignedKey);
+
+        try {
+            RegisterEngineChoice::openServer(ServerConnectionSetting::connectionString(
+                m_cluster->connectionString(QStringLiteral("yokveritabani")), true));
+            QFAIL("connected to a database that does not exist");
+        } catch (const AppError &error) {
+            QVERIFY2(error.message().startsWith(QStringLiteral("Sunucudaki kayıt defterine bağlanılamadı (")), qPrintable(error.message()));
+            QVERIFY2(error.message().contains(QStringLiteral("\"yokveritabani\" does not exist")), qPrintable(error.message()));
+        }
     }
 
     void numbersNamedParameters_data()

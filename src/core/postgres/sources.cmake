@@ -8,6 +8,7 @@ list(APPEND SELVANE_CORE_SOURCES
   postgres/PgRegisterStorage.cpp
   postgres/PgResult.cpp
   postgres/PgSqlDialect.cpp
+  postgres/RegisterEngineChoice.cpp
   postgres/RegisterFileFromServer.cpp
   postgres/ServerCreationScript.cpp
   postgres/ServerFunctions.cpp
