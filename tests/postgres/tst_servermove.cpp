@@ -32,7 +32,8 @@ QByteArray fileDigest(const QString &path)
 
 // A register as the program builds it, with two facilities, rooms and stays that carry the edge
 // values a real register holds: Turkish letters, an apostrophe, NULLs, an empty birth date,
-// a departure without time, the largest TC number, and a deleted last stay.
+// a departure without time, the largest TC number, a note with a tab, line breaks and
+// backslashes, and a deleted last stay.
 void fillRegister(Database &db)
 {
     db.executeScript(creationScriptText());
@@ -48,7 +49,7 @@ void fillRegister(Database &db)
         "DOGUMTARIHI,IKAMETADRESI,GELISTARIH,GELISSAAT,AYRILISTARIH,AYRILISSAAT,NOTLAR) VALUES "
         "(1,'N','A12','TC',99999999998,'IŞIL','ÖZDEMİR','K','E','İstanbul','1980-02-29','Adres; satır','2026-12-10','14:30:00.000',NULL,NULL,NULL),"
         "(2,'P','X9','DEU',NULL,'Sean','O''Brien','E','B','Köln','','Str. 1','2026-12-12','09:00:00.000','2026-12-13',NULL,'not'),"
-        "(3,'N','B7','TC',12345678901,'Ahmet','Yılmaz','E','B','Ankara','1990-01-01','x','2026-12-01','','2026-12-20','11:00:00.000',''),"
+        "(3,'N','B7','TC',12345678901,'Ahmet','Yılmaz','E','B','Ankara','1990-01-01','x','2026-12-01','','2026-12-20','11:00:00.000','sekme' || char(9) || 'satır' || char(10) || 'ters\\bölü\\N' || char(13)),"
         "(3,'N','C1','TC',NULL,'Silinen','Kişi','E','B','Ankara','1990-01-01','x','2026-12-01','08:00:00.000',NULL,NULL,NULL);"
         "DELETE FROM MISAFIR WHERE ADI='Silinen';"
         "INSERT INTO BILDIRIMLER (TARIH,GUN,_IDTESISLER,TESISKODU,TESISBOLGE,DOSYA,KISISAYISI,EKSIKSAYISI,MD5,SONUC,GEC) "

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
+#include <QStringList>
 #include <QTimeZone>
 
 #include <libpq-fe.h>
@@ -131,4 +132,57 @@ QVariant PgConnection::scalar(const QString &sql, const QList<QVariant> &params)
     if (result.rowCount() == 0 || result.columnCount() == 0)
         return {};
     return result.value(0, 0);
+}
+
+QByteArray PgConnection::copyText(const QVariant &value)
+{
+    if (value.isNull())
+        return QByteArrayLiteral("\\N");
+    const QByteArray text = parameterText(value);
+    QByteArray escaped;
+    escaped.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '\\':
+            escaped += "\\\\";
+            break;
+        case '\t':
+            escaped += "\\t";
+            break;
+        case '\n':
+            escaped += "\\n";
+            break;
+        case '\r':
+            escaped += "\\r";
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+void PgConnection::copyIn(const QString &table, const QStringList &columns, const QByteArray &rows) const
+{
+    PgResult start(PQexec(m_conn.get(), QStringLiteral("COPY %1 (%2) FROM STDIN").arg(table, columns.join(u',')).toUtf8().constData()));
+    if (!start.isValid())
+        raise(QString::fromUtf8(PQerrorMessage(m_conn.get())).trimmed());
+    if (PQresultStatus(start.handle()) != PGRES_COPY_IN)
+        raiseResultError(start.handle());
+    if (PQputCopyData(m_conn.get(), rows.constData(), int(rows.size())) != 1 || PQputCopyEnd(m_conn.get(), nullptr) != 1)
+        raise(QString::fromUtf8(PQerrorMessage(m_conn.get())).trimmed());
+    // The answer of the COPY, then the end of the command.
+    bool failed = false;
+    QString failure;
+    DatabaseErrorKind kind = DatabaseErrorKind::Other;
+    while (pg_result *raw = PQgetResult(m_conn.get())) {
+        PgResult result(raw);
+        if (PQresultStatus(raw) != PGRES_COMMAND_OK && !failed) {
+            failed = true;
+            failure = QString::fromUtf8(PQresultErrorField(raw, PG_DIAG_MESSAGE_PRIMARY));
+            kind = kindOfState(PQresultErrorField(raw, PG_DIAG_SQLSTATE));
+        }
+    }
+    if (failed)
+        throw DatabaseError(failure, kind);
 }

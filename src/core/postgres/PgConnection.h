@@ -29,6 +29,12 @@ public:
     // Runs a script of several statements without parameters, in one round trip; the server runs
     // them as one transaction unless the script says otherwise.
     void runScript(const QString &script) const;
+    // Loads rows into a table with the server's COPY: `rows` is the text format's lines (values
+    // escaped with copyText(), separated by tabs, each line ending in a newline).
+    void copyIn(const QString &table, const QStringList &columns, const QByteArray &rows) const;
+    // A value as COPY's text format writes it (\N for NULL, backslash escapes).
+    static QByteArray copyText(const QVariant &value);
+
     // First column of the first row, or a null QVariant when there is no row.
     QVariant scalar(const QString &sql, const QList<QVariant> &params = {}) const;
 

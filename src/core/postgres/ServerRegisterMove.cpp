@@ -17,8 +17,6 @@ const QStringList kSeededTables = {QStringLiteral("AYAR"), QStringLiteral("KIMLI
 
 // Rows read or written at a time: keeps memory flat on a register of a million stays.
 constexpr int kBatchRows = 2000;
-// The server takes at most 65535 parameters in one statement.
-constexpr int kMostParameters = 30000;
 
 // One value in the form both sides' checksums are taken over.
 void addToChecksum(QCryptographicHash &hash, const QVariant &value)
@@ -184,28 +182,27 @@ void ServerRegisterMove::requireEmptyServer(const QList<Table> &tables)
 
 void ServerRegisterMove::copyTable(const Table &table)
 {
-    const int rowsPerInsert = std::max(1, std::min(kBatchRows, kMostParameters / int(table.columns.size())));
+    QStringList names;
+    for (const Column &column : table.columns)
+        names << column.name;
     Statement rows(m_embedded, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(columnList(table), table.name, table.key));
-    QList<QVariant> values;
-    QStringList tuples;
-    const auto flush = [&] {
-        if (tuples.isEmpty())
-            return;
-        m_server.run(QStringLiteral("INSERT INTO %1 (%2) VALUES %3").arg(table.name, columnList(table), tuples.join(u',')), values);
-        values.clear();
-        tuples.clear();
-    };
+    QByteArray lines;
+    int pending = 0;
     while (rows.step()) {
-        QStringList placeholders;
         for (int column = 0; column < table.columns.size(); ++column) {
-            values << rows.columnValue(column);
-            placeholders << u'$' + QString::number(values.size());
+            if (column > 0)
+                lines += '\t';
+            lines += PgConnection::copyText(rows.columnValue(column));
         }
-        tuples << u'(' + placeholders.join(u',') + u')';
-        if (tuples.size() >= rowsPerInsert)
-            flush();
+        lines += '\n';
+        if (++pending == kBatchRows * 10) {
+            m_server.copyIn(table.name, names, lines);
+            lines.clear();
+            pending = 0;
+        }
     }
-    flush();
+    if (pending > 0)
+        m_server.copyIn(table.name, names, lines);
 }
 
 void ServerRegisterMove::setKeySequence(const Table &table)
