@@ -238,6 +238,28 @@ private slots:
         QCOMPARE(minutes.isNull() ? SqliteProbe::null : QString::number(minutes.toDouble(), 'f', 1), expectedMinutes);
     }
 
+    // The embedded engine's own date functions, called by the same statement text on the server,
+    // give the same texts.
+    void dateFunctionsUnderTheirOwnNames()
+    {
+        QFETCH(QString, date);
+        SqliteProbe embedded(QStringLiteral(":memory:"));
+        for (const char *expression : {"date(:d)", "date(:d,'-1 day')", "date(:d,'+1 days','start of month')",
+                                       "datetime(:d)", "datetime(:d,'+90 minutes')", "round(julianday(:d)*1440)",
+                                       "strftime('%Y.%m.%d %H:%M:%f', :d)", "date(:d,'bogus')"}) {
+            const QString sql = QStringLiteral("SELECT ") + QLatin1String(expression);
+            QString sqliteSql = sql;
+            sqliteSql.replace(QStringLiteral(":d"), QStringLiteral("?1"));
+            const QString expected = embedded.value(sqliteSql, {date});
+            const QVariant actual = single(*m_engine, sql, {{QStringLiteral("d"), date}});
+            const QString shown = actual.isNull() ? SqliteProbe::null
+                : actual.typeId() == QMetaType::Double ? QString::number(actual.toDouble(), 'f', 1)
+                                                       : actual.toString();
+            QCOMPARE(shown + u' ' + QLatin1String(expression), expected + u' ' + QLatin1String(expression));
+        }
+    }
+    void dateFunctionsUnderTheirOwnNames_data() { dateArithmeticMatchesTheEmbeddedEngine_data(); }
+
     void todayAndNowAreTheDesksLocalClock()
     {
         const QString today = single(*m_engine, QStringLiteral("SELECT ") + m_engine->dialect().localToday()).toString();
@@ -248,6 +270,7 @@ private slots:
         QVERIFY2(QRegularExpression(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}\\.\\d{3}$")).match(now).hasMatch(),
                  qPrintable(now));
         QCOMPARE(now.left(10) >= today, true);
+        QCOMPARE(single(*m_engine, QStringLiteral("SELECT date('now','localtime')")).toString(), today);
     }
 
     void turkishLikeFoldsEveryLetter_data()

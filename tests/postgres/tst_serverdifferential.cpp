@@ -13,6 +13,7 @@
 #include "db/Statement.h"
 #include "instant/InstantSchema.h"
 #include "ledger/DeliveryLedgerSchema.h"
+#include "privacy/PersonSearch.h"
 #include "privacy/PrivacySchema.h"
 #include "postgres/PgConnection.h"
 #include "postgres/PgEngineConnection.h"
@@ -191,6 +192,33 @@ private slots:
         QCOMPARE(actual.size(), expected.size());
         for (qsizetype row = 1; row < expected.size(); ++row)
             QCOMPARE(actual.at(row), expected.at(row));
+    }
+
+    // The person search finds the same stays by each of its keys (Turkish upper-casing and blanks
+    // folded on both engines), for people picked from the register, Turkish letters first.
+    void personSearchFindsTheSameStays()
+    {
+        PersonSearch::registerFolding(*m_embedded);
+        Statement people(*m_embedded, QStringLiteral(
+            "SELECT ADI, SOYADI, DOGUMTARIHI, TCNO, KIMLIKSERINO, UYRUGU FROM MISAFIR "
+            "WHERE DOGUMTARIHI<>'' ORDER BY (ADI || SOYADI) GLOB '*[^ -~]*' DESC, IDMISAFIR LIMIT 12"));
+        QList<PersonSearch::Condition> conditions;
+        while (people.step()) {
+            static const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
+            const QString given = turkish.toLower(people.columnValue(0).toString()) + QStringLiteral("  ");
+            conditions << PersonSearch::byNameAndBirthDate(given, people.columnValue(1).toString(),
+                                                           QDate::fromString(people.columnValue(2).toString(), Qt::ISODate));
+            if (!people.columnValue(3).isNull())
+                conditions << PersonSearch::byTcNo(QString::number(people.columnValue(3).toLongLong()));
+            conditions << PersonSearch::byDocumentSerial(turkish.toLower(people.columnValue(4).toString()), people.columnValue(5).toString());
+        }
+        QVERIFY(conditions.size() >= 24);
+        for (const PersonSearch::Condition &condition : conditions) {
+            const QString sql = QStringLiteral("SELECT IDMISAFIR, ADI, SOYADI FROM MISAFIR WHERE %1 ORDER BY IDMISAFIR").arg(condition.sql);
+            const QList<QStringList> expected = embeddedRows(*m_embedded, sql, condition.params);
+            QVERIFY2(expected.size() > 1, qPrintable(condition.sql));
+            QCOMPARE(serverRows(*m_server, sql, condition.params), expected);
+        }
     }
 
     // The same saves queue the same notifications and note the same save and departure moments

@@ -59,9 +59,10 @@ QVariant PgResult::value(int row, int column) const
         return QByteArray::fromRawData(text, length).toLongLong();
     case kFloat4Oid:
     case kFloat8Oid:
+        return QByteArray::fromRawData(text, length).toDouble();
     case kNumericOid: {
-        // A whole number of a numeric expression (sum, avg of whole days) reads as the integer the
-        // embedded engine gives for it.
+        // The server's sum of integers is a numeric; a whole one reads as the integer the embedded
+        // engine gives for such a sum.
         const QByteArray digits = QByteArray::fromRawData(text, length);
         bool whole = false;
         const qint64 integer = digits.toLongLong(&whole);
