@@ -52,11 +52,17 @@ void PgEngineStatement::reset()
     m_result = PgResult();
 }
 
+// Before the first step the columns come from the server's description of the statement.
+const PgResult &PgEngineStatement::columns() const
+{
+    if (!m_ran && !m_result.isValid() && !m_numberedSql.trimmed().isEmpty())
+        m_result = m_connection.describe(m_numberedSql, int(m_values.size()));
+    return m_result;
+}
+
 int PgEngineStatement::columnCount() const
 {
-    if (!m_ran)
-        const_cast<PgEngineStatement *>(this)->m_result = m_connection.describe(m_numberedSql, int(m_values.size()));
-    return m_result.columnCount();
+    return columns().columnCount();
 }
 
 QString PgEngineStatement::spelledAsWritten(const QString &serverName, bool fromTable) const
@@ -74,24 +80,24 @@ QString PgEngineStatement::spelledAsWritten(const QString &serverName, bool from
 
 QString PgEngineStatement::columnName(int column) const
 {
-    return spelledAsWritten(m_result.columnName(column), m_result.sourceTable(column) != 0);
+    return spelledAsWritten(columns().columnName(column), columns().sourceTable(column) != 0);
 }
 
 QString PgEngineStatement::declaredType(int column) const
 {
-    const auto origin = m_connection.pgCatalogue().columnOf(m_result.sourceTable(column), m_result.sourceColumn(column));
+    const auto origin = m_connection.pgCatalogue().columnOf(columns().sourceTable(column), columns().sourceColumn(column));
     return origin ? origin->declaredType : QString();
 }
 
 QString PgEngineStatement::originTable(int column) const
 {
-    const auto origin = m_connection.pgCatalogue().columnOf(m_result.sourceTable(column), m_result.sourceColumn(column));
+    const auto origin = m_connection.pgCatalogue().columnOf(columns().sourceTable(column), columns().sourceColumn(column));
     return origin ? origin->table : QString();
 }
 
 QString PgEngineStatement::originColumn(int column) const
 {
-    const auto origin = m_connection.pgCatalogue().columnOf(m_result.sourceTable(column), m_result.sourceColumn(column));
+    const auto origin = m_connection.pgCatalogue().columnOf(columns().sourceTable(column), columns().sourceColumn(column));
     return origin ? origin->name : QString();
 }
 

@@ -28,6 +28,7 @@ public:
 
 private:
     void run();
+    const PgResult &columns() const;
     // The name as the statement text writes it, when the server gave it in small letters.
     QString spelledAsWritten(const QString &serverName, bool fromTable) const;
 
@@ -36,7 +37,7 @@ private:
     QString m_numberedSql;
     QStringList m_names;
     QList<QVariant> m_values;
-    PgResult m_result;
+    mutable PgResult m_result;
     bool m_ran = false;
     int m_row = -1;
 };
