@@ -122,6 +122,11 @@ void addColumn(Database &db, const char *column, const char *declaration)
 
 } // namespace
 
+QString InstantSchema::tablesSql()
+{
+    return QString::fromLatin1(kTables);
+}
+
 QString InstantSchema::presentTodaySql(const QString &row)
 {
     return PresentOnDay::condition(QStringLiteral("date('now','localtime')"), row);

@@ -28,6 +28,9 @@ public:
     // Adds what is missing and renews the triggers; running it again changes nothing else.
     static void ensure(Database &db);
 
+    // The tables above as the embedded register's statements (the server register translates them).
+    static QString tablesSql();
+
     // The engine's expression for "the stay r is present today" (r is old, new or a table name).
     static QString presentTodaySql(const QString &row);
 };

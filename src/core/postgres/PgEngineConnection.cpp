@@ -1,0 +1,156 @@
+#include "postgres/PgEngineConnection.h"
+
+#include "db/DatabaseError.h"
+#include "postgres/PgEngineStatement.h"
+#include "postgres/PgPlaceholders.h"
+#include "postgres/ServerCreationScript.h"
+#include "postgres/ServerSchemaTranslation.h"
+
+#include <QRegularExpression>
+
+#include <libpq-fe.h>
+
+#include <vector>
+
+PgEngineConnection::PgEngineConnection(const QString &connectionString)
+    : m_connection(connectionString), m_catalogue(m_connection), m_storage(m_connection, connectionString)
+{
+    ServerCreationScript::ensure(m_connection);
+}
+
+template <typename Work>
+auto PgEngineConnection::remembered(Work &&work) -> decltype(work())
+{
+    try {
+        m_lastError.clear();
+        m_lastErrorKind = DatabaseErrorKind::Other;
+        return work();
+    } catch (const DatabaseError &error) {
+        m_lastError = error.originalText();
+        m_lastErrorKind = error.kind();
+        throw;
+    }
+}
+
+std::unique_ptr<EngineStatement> PgEngineConnection::prepare(const QString &sql)
+{
+    return std::make_unique<PgEngineStatement>(*this, sql);
+}
+
+PgResult PgEngineConnection::runStatement(const QString &sql, const QString &numberedSql, const QList<QVariant> &values)
+{
+    return remembered([&] {
+        PgResult result = m_connection.run(numberedSql, values);
+        noteChange(sql, result);
+        return result;
+    });
+}
+
+PgResult PgEngineConnection::describe(const QString &numberedSql, int parameterCount)
+{
+    return remembered([&] {
+        PgResult prepared(PQprepare(m_connection.handle(), "", numberedSql.toUtf8().constData(), parameterCount, nullptr));
+        if (!prepared.isValid() || PQresultStatus(prepared.handle()) != PGRES_COMMAND_OK)
+            throw DatabaseError(QString::fromUtf8(PQerrorMessage(m_connection.handle())).trimmed(), DatabaseErrorKind::Other);
+        PgResult description(PQdescribePrepared(m_connection.handle(), ""));
+        if (!description.isValid() || PQresultStatus(description.handle()) != PGRES_COMMAND_OK)
+            throw DatabaseError(QString::fromUtf8(PQerrorMessage(m_connection.handle())).trimmed(), DatabaseErrorKind::Other);
+        return description;
+    });
+}
+
+// What the statement changed, for changedRowCount(), lastNewRowKey() and the row observer.
+void PgEngineConnection::noteChange(const QString &sql, const PgResult &result)
+{
+    static const QRegularExpression change(QStringLiteral(R"(^\s*(INSERT\s+INTO|UPDATE|DELETE\s+FROM)\s+(\w+))"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = change.match(sql);
+    if (!match.hasMatch())
+        return;
+    m_changedRows = int(result.changedRows());
+    if (match.captured(1).startsWith(u'I', Qt::CaseInsensitive) && result.rowCount() > 0 && result.columnCount() > 0)
+        m_lastNewKey = result.value(0, 0).toLongLong();
+    if (m_rowObserver && m_changedRows > 0) {
+        const QByteArray table = match.captured(2).toUpper().toUtf8();
+        for (int row = 0; row < m_changedRows; ++row)
+            m_rowObserver(table.constData());
+    }
+}
+
+void PgEngineConnection::executeScript(const QString &script, bool ignoreMissingObjects)
+{
+    // Statement by statement, as the embedded engine runs a script: what ran before an error stays.
+    for (const QString &statement : ServerSchemaTranslation::statements(script)) {
+        try {
+            remembered([&] { m_connection.runScript(statement); });
+        } catch (const DatabaseError &error) {
+            if (ignoreMissingObjects && error.kind() == DatabaseErrorKind::MissingObject)
+                return;
+            throw;
+        }
+    }
+}
+
+int PgEngineConnection::changedRowCount() const
+{
+    return m_changedRows;
+}
+
+qint64 PgEngineConnection::lastNewRowKey() const
+{
+    return m_lastNewKey;
+}
+
+bool PgEngineConnection::inTransaction() const
+{
+    return PQtransactionStatus(m_connection.handle()) != PQTRANS_IDLE;
+}
+
+void PgEngineConnection::setRowChangeObserver(RowChangeObserver observer)
+{
+    m_rowObserver = std::move(observer);
+}
+
+// A function of the program cannot run inside the server: the server register carries its own
+// counterparts (ServerFunctions); a name without one is an error, never a silent difference.
+void PgEngineConnection::registerTextFunction(const QString &name, TextFunction)
+{
+    const bool present = remembered([&] {
+        return m_connection.scalar(QStringLiteral("SELECT count(*) FROM pg_proc WHERE proname = lower($1)"), {name}).toLongLong()
+            > 0;
+    });
+    if (!present)
+        throw DatabaseError(QStringLiteral("function %1(text) does not exist on the server").arg(name),
+                            DatabaseErrorKind::MissingObject);
+}
+
+void PgEngineConnection::loadExtension(const QString &path, const QString &)
+{
+    throw DatabaseError(QStringLiteral("a server register loads no extension library (%1)").arg(path),
+                        DatabaseErrorKind::Misuse);
+}
+
+QString PgEngineConnection::lastErrorText() const
+{
+    return m_lastError;
+}
+
+DatabaseErrorKind PgEngineConnection::lastErrorKind() const
+{
+    return m_lastErrorKind;
+}
+
+const SqlDialect &PgEngineConnection::dialect() const
+{
+    return m_dialect;
+}
+
+const ColumnCatalogue &PgEngineConnection::catalogue() const
+{
+    return m_catalogue;
+}
+
+RegisterStorage &PgEngineConnection::storage()
+{
+    return m_storage;
+}

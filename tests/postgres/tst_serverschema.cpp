@@ -1,0 +1,240 @@
+// The server register is built from the embedded register's own script: the same tables, columns,
+// declared types and seed rows, created again at every start without harm, and an older server
+// register gains what is new.
+#include "SqliteProbe.h"
+#include "TestSupport.h"
+#include "ThrowawayCluster.h"
+
+#include "data/CreationScript.h"
+#include "db/AppError.h"
+#include "db/Database.h"
+#include "db/DatabaseError.h"
+#include "pending/InstantSchema.h"
+#include "ledger/DeliveryLedgerSchema.h"
+#include "postgres/PgConnection.h"
+#include "postgres/ServerCreationScript.h"
+#include "postgres/ServerSchemaTranslation.h"
+#include "privacy/PrivacySchema.h"
+
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// Every table's columns as "NAME declared-type NOT-NULL", in column order (a key is never NULL).
+using Columns = QMap<QString, QStringList>;
+
+Columns embeddedColumns(SqliteProbe &db)
+{
+    Columns columns;
+    for (const QStringList &table : db.rows(QStringLiteral(
+             "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY name"))) {
+        for (const QStringList &column : db.rows(QStringLiteral("SELECT name, type, \"notnull\" OR pk > 0 FROM pragma_table_info(?1)"),
+                                                 {table.first()}))
+            columns[table.first()] << column.join(u' ');
+    }
+    return columns;
+}
+
+Columns serverColumns(const PgConnection &server)
+{
+    Columns columns;
+    const PgResult rows = server.run(QStringLiteral(
+        "SELECT upper(c.relname), upper(a.attname), coalesce(col_description(c.oid, a.attnum), '?'), a.attnotnull::int "
+        "FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid "
+        "WHERE c.relnamespace = current_schema()::regnamespace AND c.relkind = 'r' AND a.attnum > 0 AND NOT a.attisdropped "
+        "ORDER BY c.relname, a.attnum"));
+    for (int row = 0; row < rows.rowCount(); ++row)
+        columns[rows.value(row, 0).toString()] << QStringLiteral("%1 %2 %3").arg(rows.value(row, 1).toString(),
+                                                                                  rows.value(row, 2).toString(),
+                                                                                  rows.value(row, 3).toString());
+    return columns;
+}
+
+// The seed rows of the looked-up tables, as text rows in key order.
+QList<QStringList> serverRows(const PgConnection &server, const QString &sql)
+{
+    QList<QStringList> rows;
+    const PgResult result = server.run(sql);
+    for (int row = 0; row < result.rowCount(); ++row) {
+        QStringList values;
+        for (int column = 0; column < result.columnCount(); ++column)
+            values << (result.isNull(row, column) ? SqliteProbe::null : result.value(row, column).toString());
+        rows << values;
+    }
+    return rows;
+}
+
+const char *const kSeedQueries[] = {"SELECT * FROM AYAR ORDER BY IDAYAR", "SELECT * FROM KIMLIKTURU ORDER BY IDKIMLIKTURU",
+                                    "SELECT * FROM UYRUK ORDER BY IDUYRUK"};
+
+} // namespace
+
+class TestServerSchema : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testsupport::ThrowawayCluster> m_cluster;
+    int m_databases = 0;
+
+    QString newDatabase() { return m_cluster->createDatabase(QStringLiteral("schema%1").arg(++m_databases)); }
+
+private slots:
+    void initTestCase()
+    {
+        m_cluster = std::make_unique<testsupport::ThrowawayCluster>();
+        QVERIFY2(m_cluster->error().isEmpty(), qPrintable(m_cluster->error()));
+    }
+    void cleanupTestCase() { m_cluster.reset(); }
+
+    void translatesEachKindOfStatement_data()
+    {
+        QTest::addColumn<QString>("embedded");
+        QTest::addColumn<QString>("server");
+        QTest::newRow("insert unless present")
+            << "INSERT OR IGNORE INTO UYRUK (UYRUKADI,UYRUKKODU) VALUES ('CÔTE D''IVOIRE; x','CIV');"
+            << "INSERT INTO UYRUK (UYRUKADI,UYRUKKODU) VALUES ('CÔTE D''IVOIRE; x','CIV') ON CONFLICT DO NOTHING;\n";
+        QTest::newRow("vacuum has no counterpart") << "VACUUM;" << "";
+        QTest::newRow("index as it is") << "CREATE INDEX IF NOT EXISTS X_index ON MISAFIR (TCNO) WHERE TCNO IS NULL;"
+                                        << "CREATE INDEX IF NOT EXISTS X_index ON MISAFIR (TCNO) WHERE TCNO IS NULL;\n";
+        QTest::newRow("added column")
+            << "ALTER TABLE AYAR ADD COLUMN OTOBILDIR BOOLEAN DEFAULT 1;"
+            << "ALTER TABLE AYAR ADD COLUMN IF NOT EXISTS OTOBILDIR bigint DEFAULT 1;\n"
+               "COMMENT ON COLUMN AYAR.OTOBILDIR IS 'BOOLEAN';\n";
+        QTest::newRow("table: keys, integers, texts, constraints and a comment")
+            << "CREATE TABLE IF NOT EXISTS T(\n  IDT INTEGER PRIMARY KEY AUTOINCREMENT,\n  K INTEGER PRIMARY KEY,\n"
+               "  B CHAR(1) NOT NULL, --P POLIS; J JND\n  N UNSIGNED BIGINT,\n  D DATE DEFAULT '2026-01-01'\n);"
+            << "CREATE TABLE IF NOT EXISTS T(\n"
+               "  IDT bigint GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY,\n"
+               "  K bigint GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY,\n"
+               "  B text COLLATE \"C\" NOT NULL,\n  N bigint,\n  D text COLLATE \"C\" DEFAULT '2026-01-01'\n);\n"
+               "COMMENT ON COLUMN T.IDT IS 'INTEGER';\nCOMMENT ON COLUMN T.K IS 'INTEGER';\n"
+               "COMMENT ON COLUMN T.B IS 'CHAR(1)';\nCOMMENT ON COLUMN T.N IS 'UNSIGNED BIGINT';\n"
+               "COMMENT ON COLUMN T.D IS 'DATE';\n";
+    }
+    void translatesEachKindOfStatement()
+    {
+        QFETCH(QString, embedded);
+        QFETCH(QString, server);
+        QCOMPARE(ServerSchemaTranslation::translate(embedded), server);
+    }
+
+    // A statement the translation does not know would leave the two registers apart: it stops.
+    void refusesAStatementItHasNoCounterpartFor()
+    {
+        QVERIFY_THROWS_EXCEPTION(AppError, ServerSchemaTranslation::translate(QStringLiteral("CREATE TRIGGER X AFTER INSERT ON T BEGIN SELECT 1; END;")));
+    }
+
+    // Same tables, same columns in the same order with the same declared types and NOT NULL, same
+    // seed rows as a register the program builds at its start.
+    void buildsTheSameRegisterAsTheEmbeddedScript()
+    {
+        testsupport::ScopedWorkDir dir;
+        {
+            Database embedded;
+            embedded.open(dir.filePath(QStringLiteral("qrt.db")));
+            embedded.executeScript(creationScriptText());
+            PrivacySchema::ensure(embedded);
+            DeliveryLedgerSchema::ensure(embedded);
+            InstantSchema::ensure(embedded);
+        }
+        SqliteProbe probe(dir.filePath(QStringLiteral("qrt.db")));
+        PgConnection server(newDatabase());
+        ServerCreationScript::ensure(server);
+
+        QCOMPARE(serverColumns(server), embeddedColumns(probe));
+        for (const char *sql : kSeedQueries)
+            QCOMPARE(serverRows(server, QLatin1String(sql)), probe.rows(QLatin1String(sql)));
+    }
+
+    // Run at every start: nothing doubles, no row is touched, a new key still comes from the server.
+    void runsAgainWithoutChangingAnything()
+    {
+        PgConnection server(newDatabase());
+        ServerCreationScript::ensure(server);
+        server.run(QStringLiteral("INSERT INTO TESISLER (TESISKODU,TESISBOLGE,TESISADI) VALUES (7,'P','Otel')"));
+        server.run(QStringLiteral("UPDATE AYAR SET AKBXMLDIZIN='/srv/akbs'"));
+        const Columns before = serverColumns(server);
+        QList<QList<QStringList>> rowsBefore;
+        for (const char *sql : kSeedQueries)
+            rowsBefore << serverRows(server, QLatin1String(sql));
+
+        ServerCreationScript::ensure(server);
+        QCOMPARE(serverColumns(server), before);
+        QList<QList<QStringList>> rowsAfter;
+        for (const char *sql : kSeedQueries)
+            rowsAfter << serverRows(server, QLatin1String(sql));
+        QCOMPARE(rowsAfter, rowsBefore);
+        QCOMPARE(server.scalar(QStringLiteral("SELECT count(*) FROM TESISLER")), QVariant(qint64(1)));
+        // The boolean's default reads as 1, as in the embedded register.
+        QCOMPARE(server.scalar(QStringLiteral("SELECT TESISAKTIF FROM TESISLER")), QVariant(qint64(1)));
+        const QVariant second = server.scalar(QStringLiteral(
+            "INSERT INTO TESISLER (TESISKODU,TESISBOLGE,TESISADI) VALUES (8,'J','Pansiyon') RETURNING IDTESISLER"));
+        QCOMPARE(second, QVariant(qint64(2)));
+    }
+
+    // A server register made by an earlier version (the creation script alone) gains the later
+    // tables and columns and keeps its rows.
+    void anOlderServerRegisterGainsTheNewTables()
+    {
+        PgConnection server(newDatabase());
+        server.runScript(ServerSchemaTranslation::translate(creationScriptText()));
+        server.run(QStringLiteral("INSERT INTO TESISLER (TESISKODU,TESISBOLGE,TESISADI) VALUES (7,'P','Otel')"));
+        QCOMPARE(server.scalar(QStringLiteral("SELECT to_regclass('bekleyenbildirim') IS NULL")), QVariant(qint64(1)));
+
+        ServerCreationScript::ensure(server);
+        QCOMPARE(server.scalar(QStringLiteral("SELECT count(*) FROM BEKLEYENBILDIRIM")), QVariant(qint64(0)));
+        QCOMPARE(server.scalar(QStringLiteral("SELECT OTOBILDIRGECIKME FROM AYAR")), QVariant(qint64(60)));
+        QCOMPARE(server.scalar(QStringLiteral("SELECT GEC FROM BILDIRIMLER")), QVariant());
+        QCOMPARE(server.scalar(QStringLiteral("SELECT TESISADI FROM TESISLER")), QVariant(QStringLiteral("Otel")));
+    }
+
+    // Two desks starting at once both finish; neither sees the other's half-made tables.
+    void twoDesksStartingTogetherBothSucceed()
+    {
+        const QString database = newDatabase();
+        PgConnection first(database);
+        PgConnection second(database);
+        const QString script = QStringLiteral("SELECT pg_advisory_xact_lock(%1);\n").arg(ServerCreationScript::kSchemaLockKey)
+            + ServerCreationScript::serverText();
+        QVERIFY(runOnBothAtOnce(first, second, script));
+        QCOMPARE(second.scalar(QStringLiteral("SELECT count(*) FROM KIMLIKTURU")), QVariant(qint64(5)));
+    }
+
+    // The server's own text reaches the caller.
+    void reportsTheServersText()
+    {
+        PgConnection server(newDatabase());
+        try {
+            server.run(QStringLiteral("SELECT * FROM YOKTABLO"));
+            QFAIL("no error");
+        } catch (const DatabaseError &error) {
+            QCOMPARE(error.message(), QStringLiteral("relation \"yoktablo\" does not exist"));
+        }
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, PgConnection(m_cluster->connectionString(QStringLiteral("yokveritabani"))));
+    }
+
+private:
+    static bool runOnBothAtOnce(const PgConnection &first, const PgConnection &second, const QString &script);
+};
+
+#include <libpq-fe.h>
+
+// Sends the script on the first connection without waiting, runs it on the second, then collects
+// the first's answer: both start while the other is at work.
+bool TestServerSchema::runOnBothAtOnce(const PgConnection &first, const PgConnection &second, const QString &script)
+{
+    if (!PQsendQuery(first.handle(), script.toUtf8().constData()))
+        return false;
+    second.runScript(script);
+    bool ok = true;
+    while (PGresult *result = PQgetResult(first.handle())) {
+        const ExecStatusType status = PQresultStatus(result);
+        ok = ok && (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK);
+        PQclear(result);
+    }
+    return ok;
+}
+
+QTEST_GUILESS_MAIN(TestServerSchema)
+#include "tst_serverschema.moc"
