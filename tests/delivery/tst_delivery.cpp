@@ -9,15 +9,10 @@
 #include "ledger/DeliveryGaps.h"
 #include "ledger/DeliveryLedgerSchema.h"
 #include "delivery/MissedDayCatchUp.h"
-#include "delivery/DeliveryWarningBar.h"
-#include "notify/ExportOutcome.h"
 #include "notify/ExportOutcome.h"
 #include "ledger/NotificationFileCheck.h"
 #include "ledger/NotificationLedger.h"
 #include "delivery/UnattendedExport.h"
-#include "forms/TFrameMisafirler.h"
-#include "forms/TFrameTesisler.h"
-#include "messages/MessageBoxes.h"
 #include "notice/TransientMessage.h"
 
 #include <QCryptographicHash>

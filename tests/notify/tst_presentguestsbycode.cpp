@@ -11,8 +11,6 @@
 #include "registermodule/RegisterModule.h"
 #include "db/Database.h"
 #include "notify/ExportOutcome.h"
-#include "messages/MessageBoxes.h"
-#include "notify/ExportOutcome.h"
 #include "notice/TransientMessage.h"
 #include "notify/PresentGuestsByCode.h"
 #include "notify/PresentGuestsPerCode.h"

@@ -1,7 +1,6 @@
 #include "PrivacyFixture.h"
 
 #include "AnsweredQuestions.h"
-#include "messages/MessageBoxes.h"
 #include "privacy/ErasureBackup.h"
 #include "privacy/KeepingPeriod.h"
 

@@ -3,7 +3,7 @@
 #include "../occupancy/SmallRegister.h"
 
 #include "datamodule/Tdm1.h"
-#include "messages/MessageBoxes.h"
+
 #include "messages/MessageBoxes.h"
 #include "statistics/StatisticsCharts.h"
 #include "statistics/StatisticsWindow.h"

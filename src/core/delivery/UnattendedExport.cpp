@@ -7,7 +7,6 @@
 #include "delivery/MissedDayCatchUp.h"
 #include "notice/TransientMessage.h"
 #include "pending/InstantNightlyCheck.h"
-#include "pending/InstantNightlyCheck.h"
 #include "server/NotificationWriterDesk.h"
 
 #include <QDateTime>

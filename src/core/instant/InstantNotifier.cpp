@@ -6,9 +6,6 @@
 #include "pending/PendingNotifications.h"
 #include "pending/ProgramSessions.h"
 #include "notice/TransientMessage.h"
-#include "pending/InstantSettings.h"
-#include "pending/PendingNotifications.h"
-#include "pending/ProgramSessions.h"
 #include "server/NotificationWriterDesk.h"
 
 #include <QMetaObject>

@@ -3,7 +3,6 @@
 #include "db/Database.h"
 #include "db/Transaction.h"
 #include "notify/ExportOutcome.h"
-#include "notify/ExportOutcome.h"
 
 namespace {
 

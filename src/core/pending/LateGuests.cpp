@@ -3,7 +3,6 @@
 #include "db/Database.h"
 #include "db/Statement.h"
 #include "pending/RegisterMoment.h"
-#include "pending/RegisterMoment.h"
 #include "presence/PresentOnDay.h"
 
 #include <QStringList>

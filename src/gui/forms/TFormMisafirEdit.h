@@ -2,7 +2,6 @@
 #include "db/Query.h"
 #include "windowbase/TMyformbase.h"
 #include "guestsave/GuestSaveRule.h"
-#include "windowbase/TMyformbase.h"
 
 #include <QPointer>
 

@@ -9,7 +9,6 @@
 #include "db/ErrorSink.h"
 #include "db/Field.h"
 #include "messages/MessageBoxes.h"
-#include "messages/MessageBoxes.h"
 #include "forms/TFormAyar.h"
 #include "controls/FieldSetGrid.h"
 #include "fieldsets/FieldSetRoutines.h"

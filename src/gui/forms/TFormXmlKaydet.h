@@ -3,9 +3,7 @@
 #include "notify/ExportOutcome.h"
 #include "windowbase/TMyformbase.h"
 #include "identity/TKimlikRowValidate.h"
-#include "notify/ExportOutcome.h"
 #include "notify/IncompleteGuestRows.h"
-#include "windowbase/TMyformbase.h"
 #include "fieldsets/Tmyfieldset.h"
 
 #include <QDateTime>

@@ -10,7 +10,6 @@
 #include "db/StoredValue.h"
 #include "messages/MessageBoxes.h"
 #include "guestentry/TimeEntryText.h"
-#include "messages/MessageBoxes.h"
 #include "controls/FieldSetGrid.h"
 #include "fieldsets/FieldSetRoutines.h"
 

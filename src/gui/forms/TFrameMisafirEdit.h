@@ -3,7 +3,6 @@
 #include "db/Query.h"
 #include "windowbase/TFrameBase.h"
 #include "guestentry/UntouchedNewRow.h"
-#include "windowbase/TFrameBase.h"
 #include "identity/TKimlikRowValidate.h"
 
 #include <QColor>

@@ -9,14 +9,10 @@
 #include "db/Field.h"
 #include "controls/DbNavigator.h"
 #include "facilities/FacilityDeletion.h"
-#include "controls/DbNavigator.h"
 #include "messages/MessageBoxes.h"
 #include "messages/PendingEditQuestion.h"
 #include "windowbase/TMyformbase.h"
-#include "messages/MessageBoxes.h"
-#include "messages/PendingEditQuestion.h"
 #include "notice/OperatorQuestions.h"
-#include "windowbase/TMyformbase.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
