@@ -1,7 +1,7 @@
 #include "notify/NotificationFileWriter.h"
 
 #include "db/AppError.h"
-#include "notify/ExclusiveTemporaryFile.h"
+#include "files/ExclusiveTemporaryFile.h"
 #include "notify/Iso88599Codec.h"
 #include "notify/KonaklamaDocument.h"
 

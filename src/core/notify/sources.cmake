@@ -1,6 +1,5 @@
 list(APPEND SELVANE_CORE_SOURCES
   notify/ClientFolderRisk.cpp
-  notify/ExclusiveTemporaryFile.cpp
   notify/ExportOutcome.cpp
   notify/FacilityDelivery.cpp
   notify/IncompleteGuestRows.cpp

@@ -1,7 +1,7 @@
 #include "server/ServerConnectionSetting.h"
 
 #include "db/AppError.h"
-#include "notify/ExclusiveTemporaryFile.h"
+#include "files/ExclusiveTemporaryFile.h"
 #include "registerfile/OwnerOnlyFileCreation.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "notify/ExclusiveTemporaryFile.h"
+#include "files/ExclusiveTemporaryFile.h"
 
 #include "db/AppError.h"
 #include "files/ExclusiveFile.h"
