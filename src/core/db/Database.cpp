@@ -3,8 +3,7 @@
 #include "db/DatabaseError.h"
 #include "db/EngineConnection.h"
 #include "db/Statement.h"
-#include "sqlite/SqliteConnection.h"
-#include "sqlite/SqliteDialect.h"
+#include "db/FileRegisterEngine.h"
 
 Database::Database(QObject *parent) : QObject(parent) {}
 
@@ -32,8 +31,7 @@ void Database::openFile(const QString &fileName, bool refuseLinks)
     close();
     m_openError.clear();
     try {
-        m_engine = SqliteConnection::open(fileName, refuseLinks ? SqliteConnection::Links::Refuse
-                                                                : SqliteConnection::Links::Follow);
+        m_engine = FileRegisterEngine::open(fileName, refuseLinks);
     } catch (const DatabaseError &error) {
         m_openError = error.originalText();
         throw;
@@ -86,8 +84,7 @@ EngineConnection &Database::engine() const
 
 const SqlDialect &Database::dialect() const
 {
-    static const SqliteDialect embedded;
-    return m_engine ? m_engine->dialect() : embedded;
+    return m_engine ? m_engine->dialect() : FileRegisterEngine::dialect();
 }
 
 const ColumnCatalogue &Database::catalogue() const

@@ -4,6 +4,7 @@ list(APPEND SELVANE_CORE_SOURCES
   sqlite/SqliteDialect.cpp
   sqlite/SqliteError.cpp
   sqlite/SqliteFileCopy.cpp
+  sqlite/SqliteFileRegisterEngine.cpp
   sqlite/SqliteFileStorage.cpp
   sqlite/SqliteOptionalExtension.cpp
   sqlite/SqliteStatement.cpp
