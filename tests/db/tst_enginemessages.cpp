@@ -46,6 +46,22 @@ private slots:
                                  << "'belki' geçerli bir evet/hayır değeri değil ('belki' is not a valid boolean value)";
         QTest::newRow("closed list with its name") << "Cannot perform this operation on a closed dataset (post)"
                                                    << "Liste kapalıyken bu işlem yapılamaz (Cannot perform this operation on a closed dataset (post))";
+        // The server's texts: the ones an operator can act on, then any other error it reports.
+        QTest::newRow("server: duplicate key")
+            << "ERROR:  duplicate key value violates unique constraint \"tesisler_pkey\"\nDETAIL:  Key (idtesisler)=(1) already exists."
+            << "Bu değer başka bir kayıtta zaten var (ERROR:  duplicate key value violates unique constraint \"tesisler_pkey\"\nDETAIL:  Key (idtesisler)=(1) already exists.)";
+        QTest::newRow("server: not null names the column")
+            << "ERROR:  null value in column \"adi\" of relation \"misafir\" violates not-null constraint"
+            << "adi alanı boş bırakılamaz (ERROR:  null value in column \"adi\" of relation \"misafir\" violates not-null constraint)";
+        QTest::newRow("server: lock held by another desk") << "ERROR:  canceling statement due to lock timeout"
+                                                           << "Kayıt şu anda başka bir masada kullanımda (ERROR:  canceling statement due to lock timeout)";
+        QTest::newRow("server: any other error, in the server's language")
+            << "HATA:  \"x\" sütunu mevcut değil\nLINE 1: SELECT x"
+            << "Sunucudaki kayıt defteri bu işlemi yapamadı (HATA:  \"x\" sütunu mevcut değil\nLINE 1: SELECT x)";
+        QTest::newRow("server: connection lost") << "server closed the connection unexpectedly\n\tThis probably means..."
+                                                 << "Sunucuyla bağlantı kurulamadı ya da kesildi (server closed the connection unexpectedly\n\tThis probably means...)";
+        QTest::newRow("server: refused") << "FATAL:  role \"masa\" does not exist"
+                                         << "Sunucu bağlantıyı kabul etmedi (FATAL:  role \"masa\" does not exist)";
         // Our own Turkish texts and texts the table does not know pass unchanged.
         QTest::newRow("validator's own text") << "Tc No Eksik." << "Tc No Eksik.";
         QTest::newRow("unknown English") << "something else happened" << "something else happened";

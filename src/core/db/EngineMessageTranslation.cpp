@@ -43,6 +43,19 @@ const QList<Entry> &table()
         entry("incomplete input", "Sorgu metni yarım kalmış"),
         entry("SQL logic error", "Sorgu çalıştırılamadı"),
         entry("Database is not open", "Kayıt dosyası açık değil"),
+        // The server's messages (PostgreSQL), first the ones an operator can act on, then any
+        // other error it reports. Its own text follows in parentheses as with the file.
+        entry("(?:ERROR|HATA):  duplicate key value violates unique constraint.*", "Bu değer başka bir kayıtta zaten var"),
+        entry("(?:ERROR|HATA):  null value in column \"(\\w+)\".*", "%1 alanı boş bırakılamaz"),
+        entry("(?:ERROR|HATA):  (?:could not obtain lock|canceling statement due to lock timeout).*",
+              "Kayıt şu anda başka bir masada kullanımda"),
+        entry("(?:ERROR|HATA):  (?:could not serialize access|deadlock detected).*",
+              "İşlem başka bir masanın işlemiyle çakıştı; yeniden deneyin"),
+        entry("(?:ERROR|HATA):  .*", "Sunucudaki kayıt defteri bu işlemi yapamadı"),
+        entry("(?:server closed the connection unexpectedly|no connection to the server|connection to server .*"
+              "|could not connect to server.*|SSL connection has been closed unexpectedly).*",
+              "Sunucuyla bağlantı kurulamadı ya da kesildi"),
+        entry("(?:FATAL|ÖLÜMCÜL \\(FATAL\\)):  .*", "Sunucu bağlantıyı kabul etmedi"),
         // The data layer.
         entry("'(.*)' is not a valid integer value", "'%1' geçerli bir tam sayı değil"),
         entry("'(.*)' is not a valid floating point value", "'%1' geçerli bir sayı değil"),

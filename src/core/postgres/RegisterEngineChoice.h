@@ -3,6 +3,7 @@
 
 #include <memory>
 
+class Database;
 class PgEngineConnection;
 class ServerConnectionSetting;
 
@@ -22,4 +23,9 @@ public:
     // Connects to the setting's server register and brings its schema up to date. Throws AppError
     // in Turkish with the server's own text in parentheses.
     static std::unique_ptr<PgEngineConnection> openServer(const ServerConnectionSetting &setting);
+
+    // Opens the setting's server register as db's connection, its schema, seed rows and server
+    // functions brought up to date first (desks starting together take turns). Throws AppError
+    // in Turkish with the server's own text in parentheses; db is then left closed.
+    static void openServerRegister(Database &db, const ServerConnectionSetting &setting);
 };

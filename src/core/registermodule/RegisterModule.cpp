@@ -14,8 +14,11 @@
 #include "pending/InstantSchema.h"
 #include "registerfile/RegisterFileMode.h"
 #include "registerfile/RegisterFileOwnership.h"
+#include "postgres/RegisterEngineChoice.h"
+#include "server/ServerConnectionSetting.h"
 #include "sqlite/SqliteOptionalExtension.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -62,15 +65,41 @@ void RegisterModule::DataModuleCreate()
                             QStringLiteral("Evet"), QStringLiteral("1"), QStringLiteral("True")},
                            {QStringLiteral("H"), QStringLiteral("N"), QStringLiteral("No"),
                             QStringLiteral("Hayır"), QStringLiteral("0"), QStringLiteral("False")});
+    // The desk's setting beside qrt.db decides the engine; a refused setting stops the start
+    // rather than opening a register of the desk's own without a word.
+    if (const ServerConnectionSetting server = ServerConnectionSetting::load(QDir::currentPath()); server.isSet())
+        openServerRegister(server);
+    else
+        openFileRegister();
+    m_fdt = std::make_unique<TDataTanimlari>();
+    m_fdt->fieldSetEkle(QStringLiteral("MISAFIR"), misafirFieldSet());
+    m_fdt->fieldSetEkle(QStringLiteral("ODAEV"), odaevFieldSet());
+}
+
+void RegisterModule::openFileRegister()
+{
     // A register that is a link or another account's file is neither copied nor opened.
     RegisterFileOwnership::require(m_dbMain, QStringLiteral("qrt.db"));
     // A restore cut off by a crash is finished or undone before anything reads the register.
     UnfinishedRestore::atStart(QStringLiteral("qrt.db"));
     DailyBackup::atInteractiveStart(QStringLiteral("qrt.db"));
     sqlite_userlocalvt_ac();
-    m_fdt = std::make_unique<TDataTanimlari>();
-    m_fdt->fieldSetEkle(QStringLiteral("MISAFIR"), misafirFieldSet());
-    m_fdt->fieldSetEkle(QStringLiteral("ODAEV"), odaevFieldSet());
+}
+
+// The server keeps its own copies, locks and files: the steps of a register file (ownership,
+// an unfinished restore, the file copy of the day) have no part in it.
+void RegisterModule::openServerRegister(const ServerConnectionSetting &setting)
+{
+    m_uyruk.close();
+    m_kimlikturu.close();
+    RegisterEngineChoice::openServerRegister(m_dbMain, setting);
+    openLookups();
+}
+
+void RegisterModule::openLookups()
+{
+    m_uyruk.open();
+    m_kimlikturu.open();
 }
 
 void RegisterModule::sqlite_userlocalvt_ac()
@@ -86,8 +115,7 @@ void RegisterModule::sqlite_userlocalvt_ac()
     DeliveryLedgerSchema::ensure(m_dbMain);
 
     InstantSchema::ensure(m_dbMain);
-    m_uyruk.open();
-    m_kimlikturu.open();
+    openLookups();
 }
 
 // The script's VACUUM runs only where the disk has room for it, and its failure does not stop

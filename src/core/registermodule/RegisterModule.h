@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+class ServerConnectionSetting;
+
 // The register of the process as the rules see it: the one connection, the shared lookup
 // queries, the boolean words, the table links and the registered field sets. Created first at
 // start-up (as the window-side data module's base), lives until the program ends.
@@ -41,6 +43,8 @@ public:
     // Opens qrt.db in the working directory, brings schema and seed rows up to date and opens the
     // lookup queries. Throws the engine's error when the file cannot be opened or the script fails.
     void sqlite_userlocalvt_ac();
+    // Opens the server register named by the desk's setting instead, shared with the other desks.
+    void openServerRegister(const ServerConnectionSetting &setting);
 
     // The extension libraries looked for in the working directory, in this order.
     static constexpr const char *kFuzzyExtension = "unifuzz.so";
@@ -48,6 +52,8 @@ public:
 
 private:
     void DataModuleCreate();
+    void openFileRegister();
+    void openLookups();
     void loadOptionalExtension();
     void runCreationScript(const QString &script);
 
