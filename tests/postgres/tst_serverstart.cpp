@@ -8,7 +8,10 @@
 #include "db/Database.h"
 #include "db/SqlDialect.h"
 #include "registermodule/RegisterModule.h"
+#include "postgres/PgEngineConnection.h"
+#include "server/NotificationWriterDesk.h"
 #include "server/ServerConnectionSetting.h"
+#include "server/WriterDeskClaim.h"
 
 #include <QFile>
 #include <QtTest>
@@ -73,6 +76,39 @@ private slots:
         QCOMPARE(errors.messages.size(), 1);
         QVERIFY2(errors.messages.first().startsWith(u"Sunucudaki kayıt defterine bağlanılamadı ("_s), qPrintable(errors.messages.first()));
         QVERIFY(!QFile::exists(dir.filePath(u"qrt.db"_s)));
+    }
+
+    // Two desks both set to write: the one that runs first writes, the second writes nothing and
+    // says why; once the first has ended, the next start of the second writes again.
+    void onlyOneWritingDeskWritesAtATime()
+    {
+        const QString connection = m_cluster->createDatabase(u"twowriters"_s);
+        const ServerConnectionSetting writer = ServerConnectionSetting::fromTyped(connection, true);
+        const auto deskOpen = [&] {
+            auto db = std::make_unique<Database>();
+            db->open(std::make_unique<PgEngineConnection>(connection), connection);
+            NotificationWriterDesk::use(writer);
+            return db;
+        };
+        auto first = deskOpen();
+        QCOMPARE(WriterDeskClaim::claim(*first), QString());
+        QVERIFY(NotificationWriterDesk::writes());
+
+        auto second = deskOpen();
+        QCOMPARE(WriterDeskClaim::claim(*second), WriterDeskClaim::anotherWriterText());
+        QVERIFY(!NotificationWriterDesk::writes());
+        QCOMPARE(NotificationWriterDesk::refusal(), WriterDeskClaim::anotherWriterText());
+
+        // A desk that does not write claims nothing and leaves the lock alone.
+        NotificationWriterDesk::use(ServerConnectionSetting::fromTyped(connection, false));
+        QCOMPARE(WriterDeskClaim::claim(*second), QString());
+
+        first.reset();
+        second.reset();
+        auto again = deskOpen();
+        QCOMPARE(WriterDeskClaim::claim(*again), QString());
+        QVERIFY(NotificationWriterDesk::writes());
+        NotificationWriterDesk::forget();
     }
 
     // Without a setting the desk opens qrt.db in its folder, as always.

@@ -30,6 +30,11 @@ void NotificationWriterDesk::use(const ServerConnectionSetting &setting)
     readRefusal() = setting.thisDeskWrites() ? QString() : notWriterText();
 }
 
+void NotificationWriterDesk::standDown(const QString &reason)
+{
+    readRefusal() = reason;
+}
+
 void NotificationWriterDesk::forget()
 {
     readRefusal().reset();

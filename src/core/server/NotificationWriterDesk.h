@@ -18,6 +18,9 @@ public:
     static void readAtStart(const QString &folder);
     // Takes this setting for the rest of the process.
     static void use(const ServerConnectionSetting &setting);
+    // This desk writes no file for the rest of the process, for the reason given (another desk
+    // writes them already).
+    static void standDown(const QString &reason);
     // Forgets what was read; the next question reads the working folder.
     static void forget();
 

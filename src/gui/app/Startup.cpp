@@ -29,6 +29,7 @@
 #include "instance/InstanceServer.h"
 #include "instance/MainWindowRaise.h"
 #include "server/NotificationWriterDesk.h"
+#include "server/WriterDeskClaim.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -225,6 +226,8 @@ int Startup::runUnattended(const QString &instanceName, const RuntimeFolder::Fol
     if (running)
         return handExportOver(*running);
     Tdm1 dataModule;
+    // A second desk set to write finds the first one writing: its run writes nothing and says why.
+    WriterDeskClaim::claim(*dataModule.dbMain());
     return runUnattendedExport(QLatin1Char('O'), writeTraceLine);
 }
 
@@ -248,6 +251,8 @@ int Startup::runInteractive(const QString &instanceName, const RuntimeFolder::Fo
     reportErrorsOnceWhileStarting(true);
     DailyBackup::setProgressSource([] { return std::make_unique<BackupProgressDialog>(); });
     Tdm1 dataModule;
+    if (const QString warning = WriterDeskClaim::claim(*dataModule.dbMain()); !warning.isEmpty())
+        MessageBoxes::showWarning(nullptr, warning);
     // The stays past the keeping period are erased only with a sound copy of today in hand,
     // made from the program's own connection when the start could not make one.
     ErasureBackup::setRoutine([&dataModule] {
