@@ -100,6 +100,10 @@ private slots:
         const QString refusal = NotificationWriterDesk::refusal();
         QCOMPARE(NotificationWriterDesk::writes(), refusalPart.isEmpty());
         QVERIFY2(refusalPart.isEmpty() ? refusal.isEmpty() : refusal.contains(refusalPart), qPrintable(refusal));
+        // The main window keeps the reason in view, without the words of a run that wrote nothing.
+        const QString note = NotificationWriterDesk::standingNote();
+        QCOMPARE(note.isEmpty(), refusalPart.isEmpty());
+        QVERIFY2(note.isEmpty() || (note.contains(refusalPart) && !note.contains(u"Hiçbir dosya yazılmadı"_s)), qPrintable(note));
     }
 
     // The choice is the one read at start: saving another one in the window changes nothing

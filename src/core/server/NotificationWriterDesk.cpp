@@ -53,8 +53,18 @@ void NotificationWriterDesk::require()
         throw AppError(refused);
 }
 
+namespace {
+const char *const kNotWriter = "Bu masa bildirim dosyalarını yazmıyor: kayıt sunucuda ve dosyaları \"Bildirim dosyalarını "
+                               "bu masa yazar\" seçili olan masa yazar.";
+}
+
 QString NotificationWriterDesk::notWriterText()
 {
-    return QStringLiteral("Bu masa bildirim dosyalarını yazmıyor: kayıt sunucuda ve dosyaları \"Bildirim dosyalarını "
-                          "bu masa yazar\" seçili olan masa yazar. Hiçbir dosya yazılmadı.");
+    return QString::fromUtf8(kNotWriter) + QStringLiteral(" Hiçbir dosya yazılmadı.");
+}
+
+QString NotificationWriterDesk::standingNote()
+{
+    const QString refused = refusal();
+    return refused == notWriterText() ? QString::fromUtf8(kNotWriter) : refused;
 }

@@ -32,4 +32,7 @@ public:
     static void require();
 
     static QString notWriterText();
+    // What the main window keeps in view while this desk writes no file, or an empty text when
+    // it writes them.
+    static QString standingNote();
 };

@@ -316,7 +316,8 @@ std::unique_ptr<InstanceServer> Startup::claimOrFindRunning(const QString &insta
 // why nothing could be when the settings stop it.
 void Startup::catchUpMissedDays(Tdm1 &dm, Tmainform &mainform)
 {
-    if (!dm.dbMain()->isOpen())
+    // A desk that writes no file leaves the missed days to the writing desk; its bar says so.
+    if (!dm.dbMain()->isOpen() || !NotificationWriterDesk::writes())
         return;
     const MissedDayCatchUp::Result result =
         MissedDayCatchUp::run(*dm.dbMain(), QDate::currentDate(), NotificationLedger::kAtStart);

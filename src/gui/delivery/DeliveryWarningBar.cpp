@@ -5,6 +5,7 @@
 #include "ledger/DeliveryGaps.h"
 #include "ledger/NotificationLedger.h"
 #include "instant/InstantNotice.h"
+#include "server/NotificationWriterDesk.h"
 
 #include <QApplication>
 #include <QDate>
@@ -63,6 +64,9 @@ void DeliveryWarningBar::refresh()
         return;
     }
     QStringList lines;
+    // A desk that writes no file says so first: the gaps below are the writing desk's to close.
+    if (const QString note = NotificationWriterDesk::standingNote(); !note.isEmpty())
+        lines << note;
     if (const QString failure = NotificationLedger::instance().lastFailure(); !failure.isEmpty())
         lines << failure;
     try {
