@@ -14,7 +14,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <pwd.h>
+#include <signal.h>
 #include <unistd.h>
 
 namespace testsupport {
@@ -35,6 +37,8 @@ public:
             m_error = QStringLiteral("no temporary folder for the cluster: ") + m_dir.errorString();
             return;
         }
+        stopAbandonedClusters();
+        writeOwner();
         if (!handFolderToServerAccount())
             return;
         if (!runServerProgram(QStringLiteral("initdb"),
@@ -99,6 +103,38 @@ private:
         return {};
     }
 
+    // The test process this cluster belongs to, written before the server starts.
+    void writeOwner() const
+    {
+        QFile owner(m_dir.filePath(QLatin1String(kOwnerFile)));
+        if (owner.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            owner.write(QByteArray::number(::getpid()));
+    }
+
+    // A test killed on its timeout never reaches the destructor: its server would run on and its
+    // folder stay. The next cluster stops and removes every one whose test process is gone.
+    void stopAbandonedClusters()
+    {
+        const QDir temp(QDir::tempPath());
+        for (const QString &name : temp.entryList({QStringLiteral("selvane-pg-*")}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QDir cluster(temp.filePath(name));
+            if (cluster == QDir(m_dir.path()))
+                continue;
+            QFile owner(cluster.filePath(QLatin1String(kOwnerFile)));
+            if (!owner.open(QIODevice::ReadOnly))
+                continue;
+            const pid_t pid = pid_t(owner.readAll().trimmed().toLongLong());
+            if (pid <= 0 || ::kill(pid, 0) == 0 || errno != ESRCH)
+                continue;
+            if (QFile::exists(cluster.filePath(QStringLiteral("data/postmaster.pid"))))
+                runAs(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), cluster.filePath(QStringLiteral("data")),
+                                                 QStringLiteral("-m"), QStringLiteral("immediate"), QStringLiteral("-w"),
+                                                 QStringLiteral("stop")},
+                      cluster.path());
+            cluster.removeRecursively();
+        }
+    }
+
     bool handFolderToServerAccount()
     {
         if (::geteuid() != 0)
@@ -108,7 +144,6 @@ private:
             m_error = QStringLiteral("running as root and no account 'nobody' to run the server as");
             return false;
         }
-        m_runAs = QStringLiteral("nobody");
         if (::chown(QFile::encodeName(m_dir.path()).constData(), nobody->pw_uid, nobody->pw_gid) != 0) {
             m_error = QStringLiteral("cannot hand the cluster folder to 'nobody'");
             return false;
@@ -118,24 +153,34 @@ private:
 
     bool runServerProgram(const QString &name, const QStringList &arguments)
     {
-        QProcess process;
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.setWorkingDirectory(m_dir.path());
-        const QString program = m_binDir + u'/' + name;
-        if (m_runAs.isEmpty())
-            process.start(program, arguments);
-        else
-            process.start(QStringLiteral("runuser"), QStringList{QStringLiteral("-u"), m_runAs, QStringLiteral("--"), program} + arguments);
-        const bool finished = process.waitForFinished(120000);
-        if (finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
+        QString output;
+        if (runAs(name, arguments, m_dir.path(), &output))
             return true;
-        m_error = QStringLiteral("%1 failed: %2%3").arg(name, QString::fromLocal8Bit(process.readAll()), serverLog());
+        m_error = QStringLiteral("%1 failed: %2%3").arg(name, output, serverLog());
         return false;
     }
 
+    // Runs a server program in folder, as the server's account when the test runs as root.
+    bool runAs(const QString &name, const QStringList &arguments, const QString &folder, QString *output = nullptr) const
+    {
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.setWorkingDirectory(folder);
+        const QString program = m_binDir + u'/' + name;
+        if (::geteuid() != 0)
+            process.start(program, arguments);
+        else
+            process.start(QStringLiteral("runuser"), QStringList{QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"), program} + arguments);
+        const bool finished = process.waitForFinished(120000);
+        if (output)
+            *output = QString::fromLocal8Bit(process.readAll());
+        return finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    }
+
+    static constexpr const char *kOwnerFile = "test.pid";
+
     QTemporaryDir m_dir;
     QString m_binDir;
-    QString m_runAs;
     QString m_error;
     bool m_started = false;
 };
