@@ -16,6 +16,8 @@
 #include "postgres/PgEngineConnection.h"
 #include "postgres/PgRegisterStorage.h"
 #include "privacy/StayErasure.h"
+#include "server/NotificationWriterDesk.h"
+#include "server/ServerConnectionSetting.h"
 
 #include <QDir>
 #include <QFile>
@@ -160,6 +162,32 @@ private slots:
         DailyBackup::requireCopyOfToday(registerPath, &db);
         QVERIFY(QFileInfo::exists(folder.copyPathFor(QDate::currentDate())));
         QCOMPARE(ServerDump::listProblem(folder.copyPathFor(QDate::currentDate())), QString());
+    }
+
+    // At start only the desk that writes the notification files takes the server's copy; an
+    // embedded register keeps its own daily copy and is left alone here.
+    void onlyTheWriterDeskCopiesAtStart()
+    {
+        testsupport::ScopedWorkDir dir;
+        const QString registerPath = dir.filePath(QStringLiteral("qrt.db"));
+        const QString info = newRegister();
+        Database db;
+        open(db, info);
+        const ServerBackupFolder folder(registerPath);
+
+        NotificationWriterDesk::use(ServerConnectionSetting::connectionString(info, false));
+        QCOMPARE(ServerDailyBackup::atWriterDeskStart(db, registerPath), ServerDailyBackup::Outcome::Skipped);
+        QVERIFY(!QFileInfo::exists(folder.path()));
+
+        NotificationWriterDesk::use(ServerConnectionSetting::connectionString(info, true));
+        QCOMPARE(ServerDailyBackup::atWriterDeskStart(db, registerPath), ServerDailyBackup::Outcome::Made);
+        QVERIFY(QFileInfo::exists(folder.copyPathFor(QDate::currentDate())));
+        QCOMPARE(ServerDailyBackup::atWriterDeskStart(db, registerPath), ServerDailyBackup::Outcome::AlreadyMadeToday);
+
+        Database embedded;
+        embedded.open(dir.filePath(QStringLiteral("baska.db")));
+        QCOMPARE(ServerDailyBackup::atWriterDeskStart(embedded, registerPath), ServerDailyBackup::Outcome::Skipped);
+        NotificationWriterDesk::forget();
     }
 
     // A copy under the day's name that pg_restore cannot read is set aside and made again; the

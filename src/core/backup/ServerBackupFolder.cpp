@@ -19,6 +19,12 @@ const QRegularExpression &copyNamePattern()
     return pattern;
 }
 
+const QRegularExpression &keptNamePattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("^qrt-geri-yukleme-oncesi-(\\d{8}-\\d{6})(-\\d+)?\\.dump$"));
+    return pattern;
+}
+
 QString dayText(const QDate &day)
 {
     return day.toString(QLatin1String(kDayFormat));
@@ -72,6 +78,22 @@ QList<BackupCopy> ServerBackupFolder::copies() const
             found.append(BackupCopy{*day, file.absoluteFilePath(), file.size(), BackupCopy::Kind::Daily,
                                     written.date() == *day ? written : QDateTime()});
         }
+    }
+    return found;
+}
+
+QList<BackupCopy> ServerBackupFolder::keptBeforeRestore() const
+{
+    QList<BackupCopy> found;
+    const QFileInfoList files = QDir(path()).entryInfoList({QStringLiteral("qrt-geri-yukleme-oncesi-*.dump")}, QDir::Files,
+                                                          QDir::Name | QDir::Reversed);
+    for (const QFileInfo &file : files) {
+        const QRegularExpressionMatch match = keptNamePattern().match(file.fileName());
+        if (!match.hasMatch())
+            continue;
+        const QDateTime moment = QDateTime::fromString(match.captured(1), QLatin1String(kMomentFormat));
+        if (moment.isValid())
+            found.append(BackupCopy{moment.date(), file.absoluteFilePath(), file.size(), BackupCopy::Kind::BeforeRestore, moment});
     }
     return found;
 }

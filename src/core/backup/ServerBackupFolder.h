@@ -28,6 +28,8 @@ public:
     static std::optional<QDate> dayOfCopy(const QString &fileName);
     // The daily server copies, newest first.
     QList<BackupCopy> copies() const;
+    // The states a restore kept, newest first.
+    QList<BackupCopy> keptBeforeRestore() const;
 
 private:
     BackupFolder m_folder;
