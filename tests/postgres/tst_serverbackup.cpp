@@ -1,5 +1,6 @@
 // The server register's daily copy (pg_dump into the desk's backup folder), its restore, and an
 // erasure that leaves no identity text in the server's table files.
+#include "AnsweredQuestions.h"
 #include "CapturedErrors.h"
 #include "TestSupport.h"
 #include "ThrowawayCluster.h"
@@ -12,6 +13,7 @@
 #include "backup/ServerDump.h"
 #include "db/AppError.h"
 #include "db/Database.h"
+#include "db/RegisterStorage.h"
 #include "postgres/PgConnection.h"
 #include "postgres/PgEngineConnection.h"
 #include "postgres/PgRegisterStorage.h"
@@ -399,6 +401,31 @@ private slots:
             QVERIFY2(pagesHolding(admin, text) == 0, qPrintable(text));
         QVERIFY(pagesHolding(admin, QStringLiteral("ADIKalan")) > 0);
         QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM SILINENLER WHERE _IDMISAFIR=:id"), {{QStringLiteral("id"), erased}}).toInt(), 1);
+    }
+
+    // Another desk in the middle of reading the stays: the rebuild does not wait for it (which
+    // would hold every desk up behind it); the old versions are removed without the rebuild and
+    // the operator is told what is left to do.
+    void aBusyTableIsVacuumedAndTheOperatorTold()
+    {
+        const QString info = newRegister();
+        Database db;
+        open(db, info);
+        addStay(db, QStringLiteral("Meşgul"), QStringLiteral("2025-01-01"), QStringLiteral("2025-01-03"));
+        db.execute(QStringLiteral("UPDATE MISAFIR SET NOTLAR='x'"));
+        const PgConnection otherDesk(info);
+        otherDesk.run(QStringLiteral("BEGIN"));
+        otherDesk.run(QStringLiteral("SELECT count(*) FROM MISAFIR"));
+
+        testsupport::AnsweredQuestions questions;
+        QVERIFY(!db.storage().compact());
+        QCOMPARE(questions.asked.size(), 1);
+        QVERIFY2(questions.asked.first().text.contains(QStringLiteral("VACUUM FULL MISAFIR")), qPrintable(questions.asked.first().text));
+        otherDesk.run(QStringLiteral("COMMIT"));
+
+        questions.asked.clear();
+        QVERIFY(db.storage().compact());
+        QVERIFY(questions.asked.isEmpty());
     }
 };
 

@@ -3,6 +3,7 @@
 #include "backup/ServerDump.h"
 #include "db/AppError.h"
 #include "db/DatabaseError.h"
+#include "notice/OperatorQuestions.h"
 #include "postgres/PgConnection.h"
 
 #include <libpq-fe.h>
@@ -67,8 +68,14 @@ bool PgRegisterStorage::compact()
         rebuilt = false;
     }
     m_connection.runScript(QStringLiteral("RESET lock_timeout"));
-    if (!rebuilt)
+    if (!rebuilt) {
         m_connection.runScript(QStringLiteral("VACUUM %1").arg(QLatin1String(kIdentityTable)));
+        OperatorQuestions::current().warn(
+            nullptr, QStringLiteral("Silinen kimlik bilgilerinin eski satırları kaldırıldı, ancak MISAFIR tablosu "
+                                    "yeniden yazılamadı: başka bir masa o sırada tabloyu okuyordu. Eski baytlar "
+                                    "sunucunun dosyalarında kalabilir; masalar kapalıyken sunucuda "
+                                    "\"VACUUM FULL MISAFIR\" çalıştırın."));
+    }
     return rebuilt;
 }
 
@@ -76,9 +83,12 @@ bool PgRegisterStorage::compact()
 // the old versions of the erased rows are still there.
 void PgRegisterStorage::requireOwnTable() const
 {
+    // The table's owner, the database's owner and a superuser may rebuild it.
     const QVariant owns = m_connection.scalar(
-        QStringLiteral("SELECT CASE WHEN pg_has_role(relowner, 'USAGE') THEN 1 ELSE 0 END FROM pg_class "
-                       "WHERE oid = to_regclass($1)"),
+        QStringLiteral("SELECT CASE WHEN pg_has_role(relowner, 'USAGE') "
+                       "OR pg_has_role((SELECT datdba FROM pg_database WHERE datname = current_database()), 'USAGE') "
+                       "OR (SELECT rolsuper FROM pg_roles WHERE rolname = current_user) THEN 1 ELSE 0 END "
+                       "FROM pg_class WHERE oid = to_regclass($1)"),
         {QString::fromLatin1(kIdentityTable).toLower()});
     if (!owns.isNull() && owns.toInt() == 0)
         throw AppError(QStringLiteral("Silinen kimlik bilgilerinin eski satırları sunucudan kaldırılamadı: bu masanın "
