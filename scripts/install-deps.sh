@@ -2,12 +2,13 @@
 # Installs what Selvane needs to build, run and test on Debian 12. Safe to run again.
 set -e
 # libpq-dev builds the server engine; postgresql-15 and postgresql-common give the tests a throwaway
-# server cluster of their own (tests labelled "server").
+# server cluster of their own (tests labelled "server"); postgresql-client-15 gives pg_dump and
+# pg_restore, with which a desk copies and restores a server register.
 PKGS="build-essential cmake ninja-build pkg-config \
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n libsqlite3-dev sqlite3 \
   libxlsxwriter-dev libicu-dev libpq-dev fonts-liberation fonts-dejavu-core \
   xvfb xauth imagemagick poppler-utils time dpkg-dev locales \
-  postgresql-15 postgresql-common"
+  postgresql-15 postgresql-common postgresql-client-15"
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -6,6 +6,7 @@
 #include "backup/BackupRetention.h"
 #include "backup/ExclusiveFileOps.h"
 #include "backup/RegisterCopier.h"
+#include "backup/ServerDailyBackup.h"
 #include "db/DatabaseError.h"
 #include "db/ErrorSink.h"
 
@@ -169,6 +170,11 @@ void DailyBackup::atInteractiveStart(const QString &registerPath)
 
 void DailyBackup::requireCopyOfToday(const QString &registerPath, Database *openRegister)
 {
+    // A register on a server is copied with pg_dump, into the same folder under its own names.
+    if (openRegister && ServerDailyBackup::isServerRegister(*openRegister)) {
+        ServerDailyBackup::requireCopyOfToday(*openRegister, registerPath);
+        return;
+    }
     const QDate today = QDate::currentDate();
     const QString refused = QStringLiteral("Bugünün yedeği alınamadı; hiçbir kayıt silinmedi.");
     Outcome outcome = Outcome::NoRegister;

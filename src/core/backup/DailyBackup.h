@@ -43,7 +43,8 @@ public:
     static void setProgressSource(ProgressSource source);
     // Makes today's copy when there is none yet (or the one there is not sound), from the open
     // connection when one is given; throws AppError when there is still no sound copy after that,
-    // for work that must not start without a copy of the register as it was.
+    // for work that must not start without a copy of the register as it was. An open server
+    // register gets its pg_dump copy (ServerDailyBackup) in the folder beside registerPath.
     static void requireCopyOfToday(const QString &registerPath, Database *openRegister = nullptr);
 
 private:

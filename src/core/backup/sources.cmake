@@ -9,5 +9,9 @@ list(APPEND SELVANE_CORE_SOURCES
   backup/RegisterCopier.cpp
   backup/RestoreLoss.cpp
   backup/RestoreRecord.cpp
+  backup/ServerBackupFolder.cpp
+  backup/ServerBackupRestore.cpp
+  backup/ServerDailyBackup.cpp
+  backup/ServerDump.cpp
   backup/UnfinishedRestore.cpp
 )

@@ -43,7 +43,9 @@ void requireFile(const QString &path)
 // (it came after the copy was taken) needs nothing.
 int applyTo(Database &copy, const QList<Erasure> &erasures)
 {
-    copy.execute(RecordedErasures::kCreateTable);
+    // The server's register has the table from its creation script, in its own types.
+    if (!copy.catalogue().hasTable(QStringLiteral("SILINENLER")))
+        copy.execute(RecordedErasures::kCreateTable);
     const QString anonymise = StayErasure::anonymiseStatement();
     const QString present = QStringLiteral("SELECT count(*) FROM MISAFIR WHERE IDMISAFIR=:id AND %1")
                                 .arg(QLatin1String(StayErasure::kNotErasedCondition));
@@ -93,4 +95,13 @@ int RecordedErasures::applyRecordedErasures(const QString &currentRegisterPath, 
             erasures = recordedIn(current);
     }
     return applyToCopyFile(erasures, restoredCopyPath);
+}
+
+int RecordedErasures::applyAcrossReplacement(Database &registerDb, const std::function<void()> &replace)
+{
+    QList<Erasure> erasures;
+    if (registerDb.catalogue().hasTable(QStringLiteral("SILINENLER")))
+        erasures = recordedIn(registerDb);
+    replace();
+    return applyTo(registerDb, erasures);
 }

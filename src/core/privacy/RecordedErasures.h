@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 
 class Database;
 
@@ -16,6 +17,11 @@ public:
     static int applyRecordedErasures(Database &currentRegister, const QString &restoredCopyPath);
     // The same with the current register given by its file, for a restore that has closed it.
     static int applyRecordedErasures(const QString &currentRegisterPath, const QString &restoredCopyPath);
+
+    // For a register whose contents are replaced where they are (a server register restored from
+    // its pg_dump copy): the erasures recorded before `replace` runs are applied to what it put
+    // in place. Returns the number of stays erased now.
+    static int applyAcrossReplacement(Database &registerDb, const std::function<void()> &replace);
 
     // The table of recorded erasures, for a copy older than it.
     static const QString kCreateTable;

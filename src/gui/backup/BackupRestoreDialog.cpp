@@ -4,16 +4,21 @@
 #include "backup/BackupRestore.h"
 #include "backup/RegisterCopier.h"
 #include "backup/RestoreLoss.h"
+#include "backup/ServerBackupFolder.h"
+#include "backup/ServerBackupRestore.h"
+#include "backup/ServerDump.h"
 #include "backup/ProgramRestart.h"
 #include "controls/TVrnHeaderPanel.h"
 #include "db/AppError.h"
 #include "db/Database.h"
 #include "db/ErrorSink.h"
 #include "messages/MessageBoxes.h"
+#include "server/ServerConnectionSetting.h"
 
 #include <QColor>
 #include <QDateTime>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
@@ -38,6 +43,18 @@ QString momentText(const BackupCopy &copy)
     return copy.moment.isValid() ? QLocale().toString(copy.moment, QStringLiteral("dd.MM.yyyy dddd HH:mm")) : dayText(copy.day);
 }
 
+// The server register's connection when the setting beside the register names one; a refused
+// setting leaves the window on the register file, which the program does not open then either.
+QString serverConnectionOf(const QString &registerPath)
+{
+    try {
+        const ServerConnectionSetting setting = ServerConnectionSetting::load(QFileInfo(registerPath).absolutePath());
+        return setting.isSet() ? setting.libpqConnectionInfo() : QString();
+    } catch (const AppError &) {
+        return {};
+    }
+}
+
 QString sizeText(qint64 size)
 {
     return QLocale().formattedDataSize(size, 1, QLocale::DataSizeTraditionalFormat);
@@ -46,7 +63,8 @@ QString sizeText(qint64 size)
 } // namespace
 
 BackupRestoreDialog::BackupRestoreDialog(const QString &registerPath, IconList *icons, QWidget *parent)
-    : QDialog(parent), m_registerPath(registerPath), m_restart(&ProgramRestart::startAgainAndQuit)
+    : QDialog(parent), m_registerPath(registerPath), m_serverConnection(serverConnectionOf(registerPath)),
+      m_restart(&ProgramRestart::startAgainAndQuit)
 {
     setObjectName(QStringLiteral("BackupRestoreDialog"));
     setWindowTitle(QStringLiteral("Yedekten Geri Yükle"));
@@ -62,10 +80,14 @@ void BackupRestoreDialog::buildControls(IconList *icons)
     header->LabelCap()->setText(QStringLiteral("YEDEKTEN GERİ YÜKLE"));
 
     auto *explanation = new QLabel(
-        QStringLiteral("Seçilen yedek kayıt dosyasının yerine konur ve program yeniden başlar. "
-                       "Şimdiki kayıt dosyası silinmez, yedek klasöründe şu adla saklanır ve bu listede "
-                       "\"Geri yükleme öncesi\" olarak görünür; bir geri yükleme böylece buradan geri alınır:\n"
-                       "qrt-geri-yukleme-oncesi-<tarih-saat>.db"),
+        onServer() ? QStringLiteral("Kayıt defteri sunucuda: seçilen yedek sunucudaki kayıt defterine tek seferde geri "
+                                    "yüklenir ve program yeniden başlar. Bütün öteki masalarda program kapalı olmalı. "
+                                    "Kayıt defterinin şimdiki hali önce yedek klasöründe şu adla saklanır ve bu listede "
+                                    "\"Geri yükleme öncesi\" olarak görünür:\nqrt-geri-yukleme-oncesi-<tarih-saat>.dump")
+                   : QStringLiteral("Seçilen yedek kayıt dosyasının yerine konur ve program yeniden başlar. "
+                                    "Şimdiki kayıt dosyası silinmez, yedek klasöründe şu adla saklanır ve bu listede "
+                                    "\"Geri yükleme öncesi\" olarak görünür; bir geri yükleme böylece buradan geri alınır:\n"
+                                    "qrt-geri-yukleme-oncesi-<tarih-saat>.db"),
         this);
     explanation->setTextFormat(Qt::PlainText);
     explanation->setWordWrap(true);
@@ -118,9 +140,10 @@ void BackupRestoreDialog::reload()
     m_emptyNote->setText(QStringLiteral("Henüz yedek yok. Program her gün ilk açılışında bir yedek alır."));
     try {
         folder.requireTrusted();
-        for (const BackupCopy &copy : folder.copies())
+        const ServerBackupFolder serverFolder(m_registerPath);
+        for (const BackupCopy &copy : onServer() ? serverFolder.copies() : folder.copies())
             addCopy(copy);
-        for (const BackupCopy &copy : folder.keptBeforeRestore())
+        for (const BackupCopy &copy : onServer() ? serverFolder.keptBeforeRestore() : folder.keptBeforeRestore())
             addCopy(copy);
     } catch (const AppError &error) {
         m_emptyNote->setText(error.message());
@@ -135,7 +158,7 @@ void BackupRestoreDialog::reload()
 // has no usable copy; choosing it gives the reason.
 void BackupRestoreDialog::addCopy(const BackupCopy &copy)
 {
-    const QString problem = RegisterCopier::structuralProblem(copy.path);
+    const QString problem = onServer() ? ServerDump::listProblem(copy.path) : RegisterCopier::structuralProblem(copy.path);
     QString kind = copy.kind == BackupCopy::Kind::Daily ? QStringLiteral("Günlük yedek") : QStringLiteral("Geri yükleme öncesi");
     if (!problem.isEmpty())
         kind = QStringLiteral("Bozuk: %1").arg(problem);
@@ -151,6 +174,13 @@ void BackupRestoreDialog::addCopy(const BackupCopy &copy)
 QString BackupRestoreDialog::question(const QString &copyPath) const
 {
     const QString moment = m_list->currentItem()->data(DayColumn, kMomentRole).toString();
+    // A server copy is counted only once it is back in a database: the loss is said as not counted.
+    if (onServer())
+        return QStringLiteral("%1 tarihli yedek sunucudaki kayıt defterine geri yüklensin mi?\n%2\n"
+                              "Bütün masalarda program kapalı olmalı. Yedekten sonra yapılan kişisel veri silmeleri "
+                              "yedeğe de uygulanır. Kayıt defterinin şimdiki hali yedek klasöründe saklanır ve "
+                              "program yeniden başlar.")
+            .arg(moment, RestoreLoss::sentence(RestoreLoss::Count{}));
     RestoreLoss::Count loss;
     try {
         loss = m_registerDb && m_registerDb->isOpen() ? RestoreLoss::between(*m_registerDb, copyPath)
@@ -181,7 +211,10 @@ void BackupRestoreDialog::restoreChosenCopy()
     if (copyPath.isEmpty())
         return;
     try {
-        BackupRestore::checkCopy(copyPath);
+        if (onServer())
+            ServerBackupRestore::checkCopy(copyPath);
+        else
+            BackupRestore::checkCopy(copyPath);
     } catch (const AppError &error) {
         MessageBoxes::showError(this, error.message());
         return;
@@ -190,12 +223,29 @@ void BackupRestoreDialog::restoreChosenCopy()
         return;
     if (m_releaseRegister)
         m_releaseRegister();
+    if (onServer()) {
+        restoreOnServer(copyPath);
+        return;
+    }
     // From here on the register is closed: whatever happens, the program starts again on the
     // file that is in place.
     try {
         BackupRestore::putInPlace(m_registerPath, copyPath, QDateTime::currentDateTime());
     } catch (const AppError &error) {
         MessageBoxes::showError(this, error.message() + QStringLiteral("\nProgram şimdiki kayıt dosyasıyla yeniden başlıyor."));
+    }
+    accept();
+    ErrorSink::guard([this] { m_restart(); });
+}
+
+// The program's own connection is closed first: the restore counts every connection to the
+// register as another desk's.
+void BackupRestoreDialog::restoreOnServer(const QString &copyPath)
+{
+    try {
+        ServerBackupRestore::restore(m_serverConnection, m_registerPath, copyPath, QDateTime::currentDateTime());
+    } catch (const AppError &error) {
+        MessageBoxes::showError(this, error.message() + QStringLiteral("\nProgram yeniden başlıyor."));
     }
     accept();
     ErrorSink::guard([this] { m_restart(); });

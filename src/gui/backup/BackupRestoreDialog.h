@@ -14,7 +14,9 @@ class QTreeWidget;
 // with their day, time, size and kind (a copy that fails its glance is marked broken); the chosen
 // copy is checked, the operator is told how many stays the restore loses, the copy is put in
 // place of the register (the register in use is kept in the backup folder, and so listed here
-// to undo the restore) and the program starts again on it.
+// to undo the restore) and the program starts again on it. With the register on a server the
+// list holds the server's pg_dump copies and the restore is ServerBackupRestore's (every other
+// desk closed, the state of the moment kept first, one transaction).
 class BackupRestoreDialog : public QDialog {
     Q_OBJECT
 public:
@@ -44,7 +46,11 @@ private:
     QString question(const QString &copyPath) const;
     void updateButtons();
 
+    bool onServer() const { return !m_serverConnection.isEmpty(); }
+    void restoreOnServer(const QString &copyPath);
+
     QString m_registerPath;
+    QString m_serverConnection; // libpq's connection when the register is on a server
     QTreeWidget *m_list = nullptr;
     QLabel *m_emptyNote = nullptr;
     QPushButton *m_restoreButton = nullptr;
