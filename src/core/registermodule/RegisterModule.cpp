@@ -1,6 +1,7 @@
 #include "registermodule/RegisterModule.h"
 
 #include "backup/DailyBackup.h"
+#include "backup/ServerDailyBackup.h"
 #include "data/ProcessRegister.h"
 #include "backup/UnfinishedRestore.h"
 #include "data/CreationScript.h"
@@ -86,13 +87,16 @@ void RegisterModule::openFileRegister()
     sqlite_userlocalvt_ac();
 }
 
-// The server keeps its own copies, locks and files: the steps of a register file (ownership,
-// an unfinished restore, the file copy of the day) have no part in it.
+// The server keeps its own locks and files: the steps of a register file (ownership, an
+// unfinished restore, the file copy) have no part in it.
 void RegisterModule::openServerRegister(const ServerConnectionSetting &setting)
 {
     m_uyruk.close();
     m_kimlikturu.close();
     RegisterEngineChoice::openServerRegister(m_dbMain, setting);
+    // The writing desk's first start of the day takes the server's copy, as a file register's
+    // first start takes the file's.
+    ServerDailyBackup::atWriterDeskStart(m_dbMain);
     openLookups();
 }
 
