@@ -319,6 +319,61 @@ private slots:
         std::stable_sort(ours.begin(), ours.end(), [&](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
         QCOMPARE(server, ours);
     }
+
+    // A script is split at the semicolons that end its statements, never at those inside a
+    // function's dollar-quoted body, a text, a quoted name or a comment; the scalar min and max
+    // take the embedded engine's reading of NULL.
+    void scriptsKeepFunctionBodiesWhole()
+    {
+        m_engine->executeScript(QStringLiteral(
+            "CREATE TEMP TABLE \"T;1\" (A text); -- a comment; with a semicolon\n"
+            "/* a block; comment */ INSERT INTO \"T;1\" VALUES ('x;y');\n"
+            "CREATE OR REPLACE FUNCTION pg_temp.selvane_twice(t text) RETURNS text LANGUAGE plpgsql AS $body$\n"
+            "DECLARE r text;\nBEGIN\n  r := t || ';' || t;\n  RETURN r;\nEND\n$body$;\n"
+            "CREATE OR REPLACE FUNCTION pg_temp.selvane_once(t text) RETURNS text LANGUAGE sql AS $$ SELECT t; $$;"), false);
+        QCOMPARE(single(*m_engine, QStringLiteral("SELECT pg_temp.selvane_twice(A) FROM \"T;1\"")).toString(), QStringLiteral("x;y;x;y"));
+        QCOMPARE(single(*m_engine, QStringLiteral("SELECT pg_temp.selvane_once('a')")).toString(), QStringLiteral("a"));
+        QCOMPARE(single(*m_engine, QStringLiteral("SELECT min(3, 2)")).toLongLong(), 2);
+        QCOMPARE(single(*m_engine, QStringLiteral("SELECT max('b', 'a')")).toString(), QStringLiteral("b"));
+        QVERIFY(single(*m_engine, QStringLiteral("SELECT max(1, NULL::int)")).isNull());
+        QVERIFY(single(*m_engine, QStringLiteral("SELECT min(A, NULL) FROM \"T;1\"")).isNull());
+        QCOMPARE(single(*m_engine, QStringLiteral("SELECT min(A, 'a') FROM \"T;1\"")).toString(), QStringLiteral("a"));
+    }
+
+    // A read of more rows than one batch walks the server's cursor: other statements and a
+    // transaction of the program in between do not disturb it, and the cursors of statements
+    // that are done or dropped are closed.
+    void longReadsWalkACursor()
+    {
+        auto walking = m_engine->prepare(QStringLiteral("SELECT g, 'satır ' || g AS METIN FROM generate_series(1, :n) g ORDER BY g"));
+        walking->bind(QStringLiteral("n"), 4500);
+        QList<qint64> seen;
+        while (seen.size() < 2100 && walking->step())
+            seen << walking->columnValue(0, nullptr).toLongLong();
+        QCOMPARE(single(*m_engine, QStringLiteral("SELECT count(*) FROM generate_series(1, 3000)")).toLongLong(), 3000);
+        {
+            auto dropped = m_engine->prepare(QStringLiteral("SELECT g FROM generate_series(1, 5000) g"));
+            QVERIFY(dropped->step());
+        }
+        m_engine->executeScript(QStringLiteral("BEGIN"), false);
+        QCOMPARE(single(*m_engine, QStringLiteral("SELECT count(*) FROM generate_series(1, 10)")).toLongLong(), 10);
+        while (walking->step()) {
+            seen << walking->columnValue(0, nullptr).toLongLong();
+            QCOMPARE(walking->columnName(1), QStringLiteral("METIN"));
+        }
+        m_engine->executeScript(QStringLiteral("ROLLBACK"), false);
+        QCOMPARE(seen.size(), 4500);
+        for (qsizetype i = 0; i < seen.size(); ++i)
+            QCOMPARE(seen.at(i), qint64(i + 1));
+        walking->reset();
+        QVERIFY(walking->step());
+        QCOMPARE(walking->columnValue(0, nullptr).toLongLong(), 1);
+        walking.reset();
+        // A read closes what the earlier ones left as it fetches: the next one counts its own
+        // cursor and that of the read before it.
+        QCOMPARE(single(*m_engine, QStringLiteral("SELECT 1")).toLongLong(), 1);
+        QCOMPARE(single(*m_engine, QStringLiteral("SELECT count(*) FROM pg_cursors WHERE name LIKE 'selvane%'")).toLongLong(), 2);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPgEngine)

@@ -3,6 +3,7 @@
 #include "db/ColumnCatalogue.h"
 #include "db/Database.h"
 #include "db/SqlDialect.h"
+#include "presence/PresentOnDay.h"
 
 #include <exception>
 
@@ -92,6 +93,7 @@ ListStatements::ListStatements(const Database *db)
 {
     if (!db || !db->isOpen())
         return;
+    m_onServer = db->dialect().runsServerTexts();
     try {
         const ColumnCatalogue &catalogue = db->catalogue();
         m_everyStayHasRoom = everyStayHasRoom(catalogue);
@@ -110,15 +112,65 @@ ListStatements::ListStatements(const Database *db)
 
 QString ListStatements::guestList() const
 {
-    return QString::fromLatin1(m_stayKeyIsRowKey && m_everyStayHasRoom ? kGuestListByKey : kGuestList);
+    const QString text = QString::fromLatin1(m_stayKeyIsRowKey && m_everyStayHasRoom ? kGuestListByKey : kGuestList);
+    return m_onServer ? serverForm(text) : text;
 }
 
 QString ListStatements::checkOutList() const
 {
-    return m_stayKeyIsRowKey && m_stayDaysIndexed ? m_checkOutListByLastDay : QString::fromLatin1(kCheckOutList);
+    const QString text = m_stayKeyIsRowKey && m_stayDaysIndexed ? m_checkOutListByLastDay : QString::fromLatin1(kCheckOutList);
+    return m_onServer ? serverForm(text) : text;
 }
 
 QString ListStatements::exportDayList() const
 {
-    return m_stayKeyIsRowKey && m_stayDaysIndexed ? m_exportDayListByLastDay : QString::fromLatin1(kExportDayList);
+    const QString text = m_stayKeyIsRowKey && m_stayDaysIndexed ? m_exportDayListByLastDay : QString::fromLatin1(kExportDayList);
+    return m_onServer ? serverForm(text) : text;
+}
+
+QString ListStatements::presentToday() const
+{
+    return m_onServer ? serverPresentToday() : QString::fromLatin1(kPresentToday);
+}
+
+QString ListStatements::checkOutMoment() const
+{
+    return m_onServer ? serverCheckOutMoment() : QString::fromLatin1(kCheckOutMoment);
+}
+
+QString ListStatements::exportDay() const
+{
+    return m_onServer ? serverExportDay() : PresentOnDay::condition();
+}
+
+QString ListStatements::serverForm(const QString &embeddedListText)
+{
+    QString sql = embeddedListText;
+    sql.replace(QStringLiteral("GROUP BY IDMISAFIR\n"), QStringLiteral("GROUP BY IDMISAFIR,ODAEV.IDODAEV,TESISLER.IDTESISLER\n"));
+    sql.replace(QStringLiteral("ORDER BY TESISADI,ODAEVNO,"), QStringLiteral("ORDER BY TESISADI NULLS FIRST,ODAEVNO NULLS FIRST,"));
+    return sql;
+}
+
+// Today is the statement's moment on the desk's clock, as 'now','localtime' is one moment for a
+// whole statement on the embedded engine (the server's session runs in the desk's time zone).
+QString ListStatements::serverPresentToday()
+{
+    return QStringLiteral("((%1 BETWEEN GELISTARIH AND COALESCE(AYRILISTARIH,%1)) OR GELISTARIH=%1)")
+        .arg(QStringLiteral("to_char(statement_timestamp(),'YYYY-MM-DD')"));
+}
+
+// The embedded text joins date and time with a double-quoted blank, which the embedded engine
+// reads as a text and the server as a name; time() is a type's name on the server. The server
+// functions of the same readings take their places.
+QString ListStatements::serverCheckOutMoment()
+{
+    return QStringLiteral(
+        "SELVANE_DATETIME_TEXT(:tarih) BETWEEN SELVANE_DATETIME_TEXT(SELVANE_DATE_TEXT(GELISTARIH) || ' ' || "
+        "SELVANE_TIME_TEXT(GELISSAAT)) AND SELVANE_DATETIME_TEXT(CASE WHEN AYRILISTARIH IS NOT NULL THEN "
+        "(SELVANE_DATE_TEXT(AYRILISTARIH) || ' ' || SELVANE_TIME_TEXT(COALESCE(AYRILISSAAT,:tarih))) ELSE :tarih END)");
+}
+
+QString ListStatements::serverExportDay()
+{
+    return PresentOnDay::condition();
 }

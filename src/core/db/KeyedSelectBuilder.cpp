@@ -2,6 +2,7 @@
 
 #include "db/Field.h"
 #include "db/LanguageCollation.h"
+#include "db/SqlDialect.h"
 #include "db/SqlName.h"
 
 #include <QStringList>
@@ -35,18 +36,21 @@ bool endsWithKey(const QString &orderTerms, const Field &key)
 
 } // namespace
 
-KeyedSelectBuilder::KeyedSelectBuilder(const QString &expandedSql, const Field &key)
+KeyedSelectBuilder::KeyedSelectBuilder(const QString &expandedSql, const Field &key, const SqlDialect &dialect)
     : m_sql(expandedSql), m_clauses(SelectClauses::parse(expandedSql)),
-      m_keyTerm(SqlName::qualified(key.originTable(), key.originColumn())), m_keyName(key.name())
+      m_keyTerm(dialect.quotedName(key.originTable()) + QLatin1Char('.') + dialect.quotedName(key.originColumn())),
+      m_keyName(key.name()), m_derivedTableName(dialect.derivedTableName()), m_quotedKeyName(dialect.quotedName(key.name())),
+      m_dialect(&dialect)
 {
 }
 
 std::optional<KeyedSelectBuilder> KeyedSelectBuilder::forQuery(const QString &expandedSql, const FieldCatalogue &fields,
-                                                               const Field *key, const QString &sortOrder)
+                                                               const Field *key, const QString &sortOrder,
+                                                               const SqlDialect &dialect)
 {
     if (!key || (key->type() != FieldType::Id && key->type() != FieldType::Integer) || key->originColumn().isEmpty())
         return std::nullopt;
-    KeyedSelectBuilder builder(expandedSql, *key);
+    KeyedSelectBuilder builder(expandedSql, *key, dialect);
     if (!builder.m_clauses.isSimple() || builder.m_clauses.selectList() != QLatin1String("*")
         || !keyNameIsItsOwn(fields, *key) || !builder.setOrder(fields.sortTerms(sortOrder), *key))
         return std::nullopt;
@@ -60,11 +64,12 @@ bool KeyedSelectBuilder::setOrder(const std::vector<FieldCatalogue::SortTerm> &s
         const Field &field = *sortTerm.field;
         if (field.originTable().isEmpty() || field.originColumn().isEmpty())
             return false;
-        QString term = SqlName::qualified(field.originTable(), field.originColumn());
+        QString term = m_dialect->quotedName(field.originTable()) + QLatin1Char('.') + m_dialect->quotedName(field.originColumn());
         if (isTextType(field.type()))
             term += QStringLiteral(" COLLATE ") + QLatin1String(LanguageCollation::name);
         if (sortTerm.descending)
             term += QStringLiteral(" DESC");
+        term += m_dialect->nullsAsSmallest(sortTerm.descending);
         parts << term;
     }
     const QString own = m_clauses.orderTerms();
@@ -92,6 +97,6 @@ QString KeyedSelectBuilder::pageStatement(const std::vector<qint64> &keys) const
     list.reserve(qsizetype(keys.size()));
     for (const qint64 key : keys)
         list << QString::number(key);
-    return QStringLiteral("SELECT * FROM (%1) WHERE %2 IN (%3)")
-        .arg(m_sql, SqlName::quoted(m_keyName), list.join(QLatin1Char(',')));
+    return QStringLiteral("SELECT * FROM (%1)%2 WHERE %3 IN (%4)")
+        .arg(m_sql, m_derivedTableName, m_quotedKeyName, list.join(QLatin1Char(',')));
 }

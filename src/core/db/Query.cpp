@@ -47,7 +47,7 @@ void Query::prepareFields()
 
 QString Query::orderedSql() const
 {
-    const auto statements = m_windowed ? KeyedSelectBuilder::forQuery(expandedSql(), m_fields, findKeyField(), m_sortOrder)
+    const auto statements = m_windowed ? KeyedSelectBuilder::forQuery(expandedSql(), m_fields, findKeyField(), m_sortOrder, m_db->dialect())
                                        : std::nullopt;
     return statements ? statements->orderedStatement() : expandedSql();
 }

@@ -32,7 +32,7 @@ std::unique_ptr<RowStore> RowStoreStart::startKeyWindow(const Database &db, cons
                                                         const Wish &wish, int columns)
 {
     const Field *key = wish.keyField();
-    auto statements = KeyedSelectBuilder::forQuery(sql, fields, key, wish.sortOrder);
+    auto statements = KeyedSelectBuilder::forQuery(sql, fields, key, wish.sortOrder, db.dialect());
     if (!statements)
         return nullptr;
     auto keys = std::make_unique<Statement>(db, statements->keyStatement());

@@ -44,4 +44,17 @@ public:
     // A statement with the parameter ":name" giving one row whose one column counts the tables
     // of that name (0 or 1).
     virtual QString tablePresenceQuery() const = 0;
+
+    // Whether the register is on the server: the statements written differently for it
+    // (ListStatements and the others that keep a server text beside the embedded one) choose
+    // the server's text by this.
+    virtual bool runsServerTexts() const;
+    // What follows an ordering term so that NULL sorts as the smallest value, before every other
+    // in ascending and after every other in descending order, as the embedded engine sorts it.
+    virtual QString nullsAsSmallest(bool descending) const;
+    // A table's or column's name in double quotes as the engine knows it (a keyword or a name
+    // with a blank still names it): the program's capitals, or the server's small letters.
+    virtual QString quotedName(const QString &name) const;
+    // What follows a derived table "(SELECT ...)" in FROM: the server requires it to be named.
+    virtual QString derivedTableName() const;
 };

@@ -2,6 +2,7 @@
 
 #include "db/AppError.h"
 #include "db/Query.h"
+#include "db/Database.h"
 #include "filter/TVrnFiltreMetniCozucu2.h"
 
 #include <QHash>
@@ -95,7 +96,7 @@ QStringList conditionItems(const QString &conditions)
 } // namespace
 
 bool gridFiltreSartiVer(Tmyfieldset fieldset, const QList<FilterColumn> &columns, QString &whereText,
-                        QString &havingText)
+                        QString &havingText, const SqlDialect *dialect)
 {
     whereText.clear();
     havingText.clear();
@@ -103,6 +104,7 @@ bool gridFiltreSartiVer(Tmyfieldset fieldset, const QList<FilterColumn> &columns
     QStringList whereList;
     QStringList havingList;
     TVrnFiltreMetniCozucu2 cell;
+    cell.dialect = dialect;
     for (const FilterColumn &column : columns) {
         if (column.filterText.isEmpty() || !column.isDataField)
             continue;
@@ -164,7 +166,8 @@ void filtreDegisti(Query &query, const Tmyfieldset &fieldset, const QList<Filter
 {
     QString whereText;
     QString havingText;
-    gridFiltreSartiVer(fieldset, columns, whereText, havingText);
+    gridFiltreSartiVer(fieldset, columns, whereText, havingText,
+                       query.database() && query.database()->isOpen() ? &query.database()->dialect() : nullptr);
     query.close();
     setFilterMacro(query, QStringLiteral("filter"), whereText);
     setFilterMacro(query, QStringLiteral("having"), havingText);

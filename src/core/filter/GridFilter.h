@@ -7,6 +7,7 @@
 #include <QString>
 
 class Query;
+class SqlDialect;
 
 // What the filter translation needs of one grid column: its field, the text of its filter cell,
 // the field's data type, and whether the field is a plain data column (calculated and lookup
@@ -24,8 +25,9 @@ struct FilterColumn {
 // emptied first; the result is always true. A cell that cannot be translated (a date or boolean
 // value that does not read as one) adds no condition: the grid marks it (filterCellProblem), and
 // the other cells still filter.
+// The dialect, when given, writes the conditions for its engine (filtreDegisti gives the query's).
 bool gridFiltreSartiVer(Tmyfieldset fieldset, const QList<FilterColumn> &columns, QString &whereText,
-                        QString &havingText);
+                        QString &havingText, const SqlDialect *dialect = nullptr);
 
 // Why a filter cell cannot be translated, as the operator reads it in the cell's tool tip; empty
 // when the cell translates (or is empty).

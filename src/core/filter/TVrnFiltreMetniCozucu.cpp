@@ -1,5 +1,6 @@
 #include "filter/TVrnFiltreMetniCozucu.h"
 
+#include "db/SqlDialect.h"
 #include "filter/SqlLiteral.h"
 
 #include <QLocale>
@@ -169,6 +170,14 @@ QString TVrnFiltreMetniCozucu::sqlSarti() const
     if (betweenActive)
         return fieldname + QStringLiteral(" BETWEEN ") + sqlDegerVer(searchval, fieldtype) + QStringLiteral(" AND ")
             + sqlDegerVer(searchval2, fieldtype);
+    if (isLikeOperator(op) && dialect && dialect->runsServerTexts()) {
+        // The server's LIKE tells capitals from small letters; the dialect's folds them.
+        const QString pattern = rightHandSide(op).mid(op.size()).trimmed();
+        QString condition = dialect->turkishLike(fieldname, pattern);
+        if (usenot)
+            condition = QStringLiteral("NOT ") + condition;
+        return withDottedAndDotlessI(condition, searchval);
+    }
     const QString condition = fieldname + QLatin1Char(' ') + rightHandSide(op);
     return isLikeOperator(op) ? withDottedAndDotlessI(condition, searchval) : condition;
 }

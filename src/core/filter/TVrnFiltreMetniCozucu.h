@@ -1,6 +1,8 @@
 #pragma once
 #include "db/FieldType.h"
 
+class SqlDialect;
+
 #include <QString>
 
 // One part of a filter cell, such as ">=5", "!AHMET", "01.05.2017-31.05.2017" or "?", parsed
@@ -21,6 +23,9 @@ public:
     QString filterval;  // the part's text, trimmed
     FieldType fieldtype = FieldType::Unknown;
     QString fieldname;  // the SQL expression the condition is written against
+    // The register's engine: a LIKE is written as its Turkish LIKE (the embedded engine's LIKE is
+    // the Turkish one already, so its text stays as it was). None: the embedded text.
+    const SqlDialect *dialect = nullptr;
 
 private:
     QString sqlOperator() const;

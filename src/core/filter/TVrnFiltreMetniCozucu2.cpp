@@ -6,6 +6,7 @@ void TVrnFiltreMetniCozucu2::addPart(const QString &text, quint8 tag)
     part.filterval = text.trimmed();
     part.fieldtype = fieldtype;
     part.fieldname = fieldname;
+    part.dialect = dialect;
     part.tag = tag;
     part.coz();
     Fcozumler.append(part);

@@ -19,6 +19,7 @@ public:
     QString filterval;
     FieldType fieldtype = FieldType::Unknown;
     QString fieldname;
+    const SqlDialect *dialect = nullptr; // as TVrnFiltreMetniCozucu::dialect
 
 private:
     void addPart(const QString &text, quint8 tag);

@@ -31,4 +31,6 @@ public:
 
     // Fills the table afresh. Throws the engine's error.
     static Summary fill(Database &db, qint64 facilityId, const QDate &from, const QDate &to);
+    // The rows of the table in their order, for the register's engine.
+    static QString rowsSql(const Database &db);
 };

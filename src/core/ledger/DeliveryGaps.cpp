@@ -1,6 +1,7 @@
 #include "ledger/DeliveryGaps.h"
 
 #include "db/Database.h"
+#include "db/SqlDialect.h"
 #include "db/Statement.h"
 #include "ledger/FacilityStartDay.h"
 
@@ -9,17 +10,20 @@
 namespace {
 
 // Per active facility: the files written for yesterday, the result and the guests left out of
-// its last run, and whether it had begun by yesterday.
-QString gapSql()
+// its last run, and whether it had begun by yesterday. The embedded engine's comparison is the
+// number 1 or 0; the server's is a truth value, turned into the number beside it.
+QString gapSql(const SqlDialect &dialect)
 {
+    const QString begun = dialect.runsServerTexts() ? QStringLiteral("COALESCE(CAST(%1 <= :dun AS integer), 0) ")
+                                                    : QStringLiteral("COALESCE(%1 <= :dun, 0) ");
     return QStringLiteral(
                "SELECT T.IDTESISLER, T.TESISADI, "
                "(SELECT COUNT(*) FROM BILDIRIMLER B WHERE B._IDTESISLER=T.IDTESISLER AND B.GUN=:dun AND B.SONUC=1), "
                "(SELECT B.SONUC FROM BILDIRIMLER B WHERE B._IDTESISLER=T.IDTESISLER ORDER BY B.IDBILDIRIMLER DESC LIMIT 1), "
                "(SELECT B.EKSIKSAYISI FROM BILDIRIMLER B WHERE B._IDTESISLER=T.IDTESISLER ORDER BY B.IDBILDIRIMLER DESC LIMIT 1), "
-               "COALESCE(%1 <= :dun, 0) "
+               "%1"
                "FROM TESISLER T WHERE T.TESISAKTIF=1 ORDER BY T.TESISADI, T.IDTESISLER")
-        .arg(FacilityStartDay::sql(QStringLiteral("T.IDTESISLER")));
+        .arg(begun.arg(FacilityStartDay::sql(QStringLiteral("T.IDTESISLER"))));
 }
 
 // The late files the bar mentions: written (TARIH) yesterday or today, for an earlier day.
@@ -56,7 +60,7 @@ QString namedAndCounted(const QString &lead, const QStringList &parts)
 
 QList<DeliveryGaps::Gap> DeliveryGaps::find(Database &db, const QDate &today)
 {
-    Statement statement(db, gapSql());
+    Statement statement(db, gapSql(db.dialect()));
     statement.bind(QStringLiteral("dun"), today.addDays(-1));
     QList<Gap> gaps;
     while (statement.step()) {

@@ -3,5 +3,6 @@ list(APPEND SELVANE_CORE_SOURCES
   ledger/DeliveryLedgerSchema.cpp
   ledger/FacilityStartDay.cpp
   ledger/NotificationFileCheck.cpp
+  ledger/NotificationHistoryStatement.cpp
   ledger/NotificationLedger.cpp
 )

@@ -3,6 +3,7 @@
 #include "db/AppError.h"
 #include "db/ColumnCatalogue.h"
 #include "db/Database.h"
+#include "db/SqlDialect.h"
 #include "db/Statement.h"
 #include "notify/PresentGuestsPerCode.h"
 #include "presence/PresentOnDay.h"
@@ -32,6 +33,26 @@ const char *const kGuestByIdSql =
     "SELECT *,datetime(DATE(GELISTARIH), TIME(GELISSAAT)) AS GELISTARIHSAAT FROM MISAFIR INNER JOIN "
     "ODAEV ON ODAEV.IDODAEV=MISAFIR._IDODAEV INNER JOIN TESISLER ON "
     "TESISLER.IDTESISLER=ODAEV._IDTESISLER WHERE MISAFIR.IDMISAFIR=:idmisafir";
+
+// The moment of arrival as the file gives it, "YYYY-MM-DD HH:MM:SS": the arrival's day with the
+// time of day of the arrival time added (a time of "24:00:00" adds nothing, a time that cannot
+// be read makes it NULL). The embedded text, and the server's beside it: time() is a type's
+// name on the server, and its datetime() takes no clock as a modifier; the server functions
+// read the stored texts as the embedded engine's date() and time() do.
+const char *const kArrivalMomentEmbedded = "datetime(DATE(GELISTARIH), TIME(GELISSAAT))";
+const char *const kArrivalMomentServer =
+    "to_char(SELVANE_DATE(GELISTARIH) + (SELVANE_MOMENT(SELVANE_TIME_TEXT(GELISSAAT)) - "
+    "date_trunc('day', SELVANE_MOMENT(SELVANE_TIME_TEXT(GELISSAAT)))), 'YYYY-MM-DD HH24:MI:SS')";
+
+// The server's form of the per-code and by-key statements: the server lets a group show only the
+// columns of the tables whose keys it names (each stay joins one room and one facility, so the
+// groups are the same).
+QString forServer(QString sql)
+{
+    sql.replace(QLatin1String(kArrivalMomentEmbedded), QLatin1String(kArrivalMomentServer));
+    sql.replace(QStringLiteral("GROUP BY IDMISAFIR "), QStringLiteral("GROUP BY IDMISAFIR,ODAEV.IDODAEV,TESISLER.IDTESISLER "));
+    return sql;
+}
 
 // Whether column is the one column of table's primary key, so that no two rows share a value.
 bool isSoleKey(Database &db, const QString &table, const QString &column)
@@ -92,6 +113,16 @@ QString PresentGuestsByCode::guestByIdSql()
     return QString::fromLatin1(kGuestByIdSql);
 }
 
+QString PresentGuestsByCode::perCodeSql(const SqlDialect &dialect)
+{
+    return dialect.runsServerTexts() ? forServer(perCodeSql()) : perCodeSql();
+}
+
+QString PresentGuestsByCode::guestByIdSql(const SqlDialect &dialect)
+{
+    return dialect.runsServerTexts() ? forServer(guestByIdSql()) : guestByIdSql();
+}
+
 PresentGuestsByCode::PresentGuestsByCode(Database &db, const QDate &day, const QList<qint64> &onlyCodes)
     : m_db(db), m_day(day), m_onlyCodes(onlyCodes)
 {
@@ -135,14 +166,14 @@ void PresentGuestsByCode::prepare()
     if (onePassGivesSameRows(m_db)) {
         try {
             m_guestsByCode = findAll(m_db, m_day, m_onlyCodes);
-            m_guestById = std::make_unique<Statement>(m_db, guestByIdSql());
+            m_guestById = std::make_unique<Statement>(m_db, guestByIdSql(m_db.dialect()));
             m_ready = true;
             return;
         } catch (const PassDoesNotFit &) {
             m_guestsByCode.clear();
         }
     }
-    m_perCode = std::make_unique<PresentGuestsPerCode>(m_db, m_day, perCodeSql());
+    m_perCode = std::make_unique<PresentGuestsPerCode>(m_db, m_day, perCodeSql(m_db.dialect()));
     m_ready = true;
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 
 class Database;
+class SqlDialect;
 class PresentGuestsPerCode;
 
 // The present guests of every facility code, found in one pass over the day's stays instead of
@@ -28,6 +29,9 @@ public:
     static QString onePassSql();
     // One guest's row by key (:idmisafir), with the columns of the per-code statement.
     static QString guestByIdSql();
+    // The same for the register's engine: the texts above, or the server's beside them.
+    static QString perCodeSql(const SqlDialect &dialect);
+    static QString guestByIdSql(const SqlDialect &dialect);
 
     // With onlyCodes, the pass finds the guests of those facility codes alone (a run for a few
     // facilities need not read the whole day's guests).

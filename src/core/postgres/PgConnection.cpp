@@ -118,12 +118,18 @@ PgResult PgConnection::run(const QString &sql, const QList<QVariant> &params) co
 
 void PgConnection::runScript(const QString &script) const
 {
+    runScriptForResult(script);
+}
+
+PgResult PgConnection::runScriptForResult(const QString &script) const
+{
     PgResult result(PQexec(m_conn.get(), script.toUtf8().constData()));
     if (!result.isValid())
         raise(QString::fromUtf8(PQerrorMessage(m_conn.get())).trimmed());
     const ExecStatusType status = PQresultStatus(result.handle());
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY)
         raiseResultError(result.handle());
+    return result;
 }
 
 QVariant PgConnection::scalar(const QString &sql, const QList<QVariant> &params) const

@@ -29,6 +29,8 @@ public:
     // Runs a script of several statements without parameters, in one round trip; the server runs
     // them as one transaction unless the script says otherwise.
     void runScript(const QString &script) const;
+    // The same, handing back the answer of the script's last statement.
+    PgResult runScriptForResult(const QString &script) const;
     // Loads rows into a table with the server's COPY: `rows` is the text format's lines (values
     // escaped with copyText(), separated by tabs, each line ending in a newline).
     void copyIn(const QString &table, const QStringList &columns, const QByteArray &rows) const;

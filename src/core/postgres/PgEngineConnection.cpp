@@ -59,6 +59,29 @@ PgResult PgEngineConnection::describe(const QString &numberedSql, int parameterC
     });
 }
 
+QString PgEngineConnection::newCursorName()
+{
+    return QStringLiteral("selvane_rows_%1").arg(++m_cursorCount);
+}
+
+// The cursors of statements that are done are closed in the same round trip as the fetch. A
+// closed cursor stays closed when a later statement of the script fails: the server does not
+// bring it back with the rollback.
+PgResult PgEngineConnection::fetchFromCursor(const QString &fetch)
+{
+    QString script;
+    for (const QString &cursor : std::as_const(m_cursorsToClose))
+        script += QStringLiteral("CLOSE ") + cursor + u';';
+    script += fetch;
+    m_cursorsToClose.clear();
+    return remembered([&] { return m_connection.runScriptForResult(script); });
+}
+
+void PgEngineConnection::closeCursorLater(const QString &cursor)
+{
+    m_cursorsToClose << cursor;
+}
+
 // What the statement changed, for changedRowCount(), lastNewRowKey() and the row observer.
 void PgEngineConnection::noteChange(const QString &sql, const PgResult &result)
 {

@@ -6,6 +6,7 @@
 #include "postgres/PgSqlDialect.h"
 
 #include <QList>
+#include <QStringList>
 #include <QVariant>
 
 // The engine seam over a server register: one libpq connection, its catalogue, dialect and
@@ -35,6 +36,12 @@ public:
     PgResult runStatement(const QString &sql, const QString &numberedSql, const QList<QVariant> &values);
     // The columns a statement would answer with, without running it.
     PgResult describe(const QString &numberedSql, int parameterCount);
+    // A read that may give many rows walks a cursor of the server in batches (PgEngineStatement,
+    // which declares it with runStatement): each fetch first closes the cursors of statements that
+    // are done (closeCursorLater), so that a done statement costs no round trip of its own.
+    QString newCursorName();
+    PgResult fetchFromCursor(const QString &fetch);
+    void closeCursorLater(const QString &cursor);
     const PgColumnCatalogue &pgCatalogue() const { return m_catalogue; }
     const PgConnection &connection() const { return m_connection; }
 
@@ -48,6 +55,8 @@ private:
     PgSqlDialect m_dialect;
     PgRegisterStorage m_storage;
     RowChangeObserver m_rowObserver;
+    QStringList m_cursorsToClose;
+    quint64 m_cursorCount = 0;
     int m_changedRows = 0;
     qint64 m_lastNewKey = 0;
     QString m_lastError;

@@ -9,11 +9,15 @@ class PgEngineConnection;
 
 // One statement on the server register. Its ":name" parameters are numbered for the server
 // (PgPlaceholders); the first step runs it with the values bound and the later steps walk the
-// answer's rows. Result columns carry the names the statement text spells (the server answers in
+// answer's rows; a read outside a transaction walks a cursor of the server in batches, so that a
+// list of a million stays is never held whole. Result columns carry the names the statement text spells (the server answers in
 // small letters) and the declared types of the columns they are read from.
 class PgEngineStatement : public EngineStatement {
 public:
     PgEngineStatement(PgEngineConnection &connection, const QString &sql);
+    ~PgEngineStatement() override;
+    PgEngineStatement(const PgEngineStatement &) = delete;
+    PgEngineStatement &operator=(const PgEngineStatement &) = delete;
 
     void bind(const QString &name, const QVariant &storedValue) override;
     bool step() override;
@@ -28,6 +32,7 @@ public:
 
 private:
     void run();
+    void closeCursor();
     const PgResult &columns() const;
     // The name as the statement text writes it, when the server gave it in small letters.
     QString spelledAsWritten(const QString &serverName, bool fromTable) const;
@@ -38,6 +43,8 @@ private:
     QStringList m_names;
     QList<QVariant> m_values;
     mutable PgResult m_result;
+    QString m_cursor; // the server's cursor of the rows, while one is open
+    bool m_cursorAtEnd = false;
     bool m_ran = false;
     int m_row = -1;
 };

@@ -1,5 +1,7 @@
 #include "postgres/PgSqlDialect.h"
 
+#include "db/SqlName.h"
+
 QString PgSqlDialect::engineName() const
 {
     return QStringLiteral("PostgreSQL");
@@ -69,4 +71,27 @@ QString PgSqlDialect::tablePresenceQuery() const
 {
     return QStringLiteral("SELECT count(*) FROM pg_class WHERE relkind IN ('r','p') "
                           "AND relnamespace = current_schema()::regnamespace AND relname = lower(:name)");
+}
+
+bool PgSqlDialect::runsServerTexts() const
+{
+    return true;
+}
+
+// The server sorts NULL as the largest value unless told otherwise.
+QString PgSqlDialect::nullsAsSmallest(bool descending) const
+{
+    return descending ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST");
+}
+
+// The server's tables and columns, and the columns of its results, are named in small letters
+// (it folds every unquoted name of the creation script and of a statement).
+QString PgSqlDialect::quotedName(const QString &name) const
+{
+    return SqlName::quoted(name.toLower());
+}
+
+QString PgSqlDialect::derivedTableName() const
+{
+    return QStringLiteral(" AS SELVANE_ROWS");
 }

@@ -20,4 +20,8 @@ public:
                         const QString &escapeExpression = QString()) const override;
     QString tableThroughIndex(const QString &table, const QString &index) const override;
     QString tablePresenceQuery() const override;
+    bool runsServerTexts() const override;
+    QString nullsAsSmallest(bool descending) const override;
+    QString quotedName(const QString &name) const override;
+    QString derivedTableName() const override;
 };

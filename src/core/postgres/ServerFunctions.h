@@ -18,6 +18,8 @@
 //   SELVANE_FOLD_TR, SELVANE_FOLD_GENERAL   a text folded by Turkish and by general case rules,
 //                          for the LIKE that ignores the case of every letter
 //   KV_KATLA(text)         the person search's folding: blanks simplified, upper case the Turkish way
+//   min(a, b), max(a, b)   the embedded engine's smaller and larger of two values of one type,
+//                          NULL when either is NULL (the server's LEAST and GREATEST skip a NULL)
 // Created or replaced at every start with the schema.
 class ServerFunctions {
 public:

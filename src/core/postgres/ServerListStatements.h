@@ -1,8 +1,11 @@
 #pragma once
+#include "data/ListStatements.h"
+
 #include <QString>
 
 // The statements of the guest lists and of the export's present guests as the server register
-// runs them, each beside the embedded register's text it stands for. They give the same rows in
+// runs them, each beside the embedded register's text it stands for (the lists' texts are kept in
+// ListStatements, which chooses them by the register's engine). They give the same rows in
 // the same order with the same values; what had to be written differently, and why:
 //   - "GROUP BY IDMISAFIR" over "SELECT *" of three joined tables: the server lists the joined
 //     tables' keys too (each is one row per stay, so the groups are the same);
@@ -17,18 +20,13 @@ public:
     // The guest list (ListStatements::kGuestList) and its static filter "present today"
     // (TFrameMisafirler::kKonaklayanlar).
     static QString guestList();
-    static constexpr const char *kPresentTodayEmbedded =
-        "((DATE('now','localtime') BETWEEN GELISTARIH AND COALESCE(AYRILISTARIH,DATE('now','localtime'))) "
-        "OR GELISTARIH=DATE('now','localtime'))";
+    static constexpr const char *kPresentTodayEmbedded = ListStatements::kPresentToday;
     static QString presentToday();
 
     // The check-out list (ListStatements::kCheckOutList) and its moment condition with ":tarih" a
     // date and time (TFormMisafirCikis::kStaticFilter).
     static QString checkOutList();
-    static constexpr const char *kCheckOutMomentEmbedded =
-        "DATETIME(:tarih) BETWEEN datetime(date(GELISTARIH) || \" \" || time(GELISSAAT)) AND "
-        "datetime(CASE WHEN AYRILISTARIH IS NOT NULL THEN (DATE(AYRILISTARIH) || ' ' || "
-        "TIME(COALESCE(AYRILISSAAT,:tarih))) ELSE :tarih END)";
+    static constexpr const char *kCheckOutMomentEmbedded = ListStatements::kCheckOutMoment;
     static QString checkOutMoment();
 
     // The export window's day list (ListStatements::kExportDayList) and its day condition with

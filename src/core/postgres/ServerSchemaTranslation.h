@@ -24,7 +24,8 @@ public:
     // The server's statements for a script of the embedded register, in the same order.
     static QString translate(const QString &embeddedScript);
 
-    // The statements of a script, split at the semicolons outside quotes, without comments.
+    // The statements of a script, split at the semicolons outside quotes (single, double and
+    // dollar quotes), without comments.
     static QStringList statements(const QString &script);
     // The server's column type for an embedded declared type ("VARCHAR(80)" -> text COLLATE "C").
     static QString serverType(const QString &declaredType);

@@ -3,7 +3,9 @@
 #include "controls/FilterGrid.h"
 #include "db/ErrorSink.h"
 #include "db/Field.h"
+#include "db/Database.h"
 #include "ledger/NotificationFileCheck.h"
+#include "ledger/NotificationHistoryStatement.h"
 #include "ledger/NotificationLedger.h"
 #include "messages/MessageBoxes.h"
 #include "controls/FieldSetGrid.h"
@@ -21,24 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// Texts for the operator in place of the stored flag and letter. The filter bar filters on them
-// by their names, which the engine resolves in WHERE as well.
-#define RESULT_TEXT "(CASE WHEN BILDIRIMLER.SONUC=1 THEN 'Evet' ELSE 'Hayır' END)"
-#define SOURCE_TEXT                                                                                      \
-    "((CASE BILDIRIMLER.KAYNAK WHEN 'P' THEN 'XML Kaydet penceresi' WHEN 'O' THEN 'Zamanlanmış' "     \
-    "WHEN 'D' THEN 'Zamanlanmış, açık pencerede' WHEN 'A' THEN 'Program açılırken' "     \
-    "WHEN 'K' THEN 'Kayıttan sonra' "                    \
-    "ELSE BILDIRIMLER.KAYNAK END) || (CASE WHEN BILDIRIMLER.GEC=1 THEN ', geç' ELSE '' END))"
-
-const char *const kHistorySql =
-    "SELECT BILDIRIMLER.*, TESISLER.TESISADI, " RESULT_TEXT " AS YAZILDI, " SOURCE_TEXT " AS KAYNAKADI "
-    "FROM BILDIRIMLER LEFT JOIN TESISLER ON "
-    "TESISLER.IDTESISLER=BILDIRIMLER._IDTESISLER\n"
-    "WHERE (&filter)\n"
-    "GROUP BY IDBILDIRIMLER\n"
-    "HAVING (&having)\n"
-    "ORDER BY IDBILDIRIMLER DESC";
 
 // The columns of the grid, in order; the id and the facility's id stay hidden.
 const FieldSetColumn kColumns[] = {
@@ -75,7 +59,7 @@ NotificationHistoryWindow::NotificationHistoryWindow(Database *db, QWidget *pare
 {
     setObjectName(QStringLiteral("FormBildirimGecmisi"));
     setWindowTitle(QStringLiteral("Bildirim Geçmişi"));
-    m_history.setSql(QString::fromUtf8(kHistorySql));
+    m_history.setSql(NotificationHistoryStatement::text(db->dialect()));
     m_history.setMacro(QStringLiteral("filter"), QStringLiteral("1"));
     m_history.setMacro(QStringLiteral("having"), QStringLiteral("1"));
     m_history.setReadOnly(true);

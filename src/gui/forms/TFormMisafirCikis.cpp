@@ -151,7 +151,7 @@ void TFormMisafirCikis::FormShow()
         ilkGosterim();
     // The list is the snapshot of this moment; the filter bar's macros stay as it left them.
     m_misafirler.close();
-    m_misafirler.setMacro(QStringLiteral("staticfilter"), QLatin1String(kStaticFilter));
+    m_misafirler.setMacro(QStringLiteral("staticfilter"), ListStatements(m_misafirler.database()).checkOutMoment());
     m_misafirler.setParam(QStringLiteral("tarih"), m_clock());
     m_misafirler.open();
 }

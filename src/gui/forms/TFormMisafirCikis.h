@@ -1,4 +1,5 @@
 #pragma once
+#include "data/ListStatements.h"
 #include "db/Query.h"
 #include "windowbase/TMyformbase.h"
 #include "fieldsets/Tmyfieldset.h"
@@ -31,10 +32,8 @@ public:
     // A stay is listed when the moment :tarih lies between its arrival and its departure, both
     // ends included. A missing departure time counts as the time of day of :tarih, a missing
     // departure date as :tarih itself; a stay without arrival time is never listed.
-    static constexpr const char *kStaticFilter =
-        "DATETIME(:tarih) BETWEEN datetime(date(GELISTARIH) || \" \" || time(GELISSAAT)) AND "
-        "datetime(CASE WHEN AYRILISTARIH IS NOT NULL THEN (DATE(AYRILISTARIH) || ' ' || "
-        "TIME(COALESCE(AYRILISSAAT,:tarih))) ELSE :tarih END)";
+    // The embedded register's text; the window runs its register's (ListStatements::checkOutMoment).
+    static constexpr const char *kStaticFilter = ListStatements::kCheckOutMoment;
     // Background of the rows whose departure has been reached (light slate grey).
     static constexpr QColor kDepartedColor{119, 136, 153};
 

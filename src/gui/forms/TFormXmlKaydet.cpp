@@ -260,7 +260,7 @@ void TFormXmlKaydet::onfiltreuygula()
 {
     m_misafirler.close();
     // The guests present on the day, as the export selects them.
-    m_misafirler.setMacro(QStringLiteral("staticfilter"), PresentOnDay::condition());
+    m_misafirler.setMacro(QStringLiteral("staticfilter"), ListStatements(m_misafirler.database()).exportDay());
     m_misafirler.setParam(QStringLiteral("tarih"), m_dtp->date());
     m_misafirler.open();
 }

@@ -129,7 +129,7 @@ void TFrameMisafirler::onfiltre()
 {
     m_misafirler.close();
     if (m_konaklayanlar->isChecked())
-        makroSartAta(m_misafirler, QStringLiteral("staticfilter"), QString::fromLatin1(kKonaklayanlar));
+        makroSartAta(m_misafirler, QStringLiteral("staticfilter"), ListStatements(m_misafirler.database()).presentToday());
     else if (m_tumu->isChecked())
         makroSartAta(m_misafirler, QStringLiteral("staticfilter"), QStringLiteral("1"));
     m_misafirler.open();
@@ -200,7 +200,7 @@ void TFrameMisafirler::openEntryOnlyOn(const QString &staticFilter, const std::f
             onfiltre();
         else
             makroSartAta(m_misafirler, QStringLiteral("staticfilter"),
-                         QString::fromLatin1(m_tumu->isChecked() ? "1" : kKonaklayanlar));
+                         m_tumu->isChecked() ? QStringLiteral("1") : ListStatements(m_misafirler.database()).presentToday());
     });
     m_misafirler.close();
     makroSartAta(m_misafirler, QStringLiteral("staticfilter"), staticFilter);

@@ -24,9 +24,8 @@ class Tdm1;
 class TFrameMisafirler : public TFrameBase {
     Q_OBJECT
 public:
-    static constexpr const char *kKonaklayanlar =
-        "((DATE('now','localtime') BETWEEN GELISTARIH AND COALESCE(AYRILISTARIH,DATE('now','localtime'))) "
-        "OR GELISTARIH=DATE('now','localtime'))";
+    // The embedded register's text; the frame runs its register's (ListStatements::presentToday).
+    static constexpr const char *kKonaklayanlar = ListStatements::kPresentToday;
     // The list's statement as written; the frame runs the form the register allows (ListStatements).
     static constexpr const char *kGuestSql = ListStatements::kGuestList;
 

@@ -71,7 +71,7 @@ AuditReportWindow::AuditReportWindow(Database *db, QWidget *parent)
     m_close->setObjectName(QStringLiteral("btn_kapat"));
     m_summary->setObjectName(QStringLiteral("lbl_ozet"));
     m_summary->setWordWrap(true);
-    m_rows.setSql(QStringLiteral("SELECT * FROM temp.DENETIMRAPORU ORDER BY SIRA"));
+    m_rows.setSql(AuditReport::rowsSql(*db));
     m_rows.setReadOnly(true);
     m_grid->setObjectName(QStringLiteral("smdbgrd_denetim"));
     m_grid->setReadOnly(true);
