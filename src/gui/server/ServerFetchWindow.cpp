@@ -111,7 +111,7 @@ void ServerFetchWindow::buildControls(IconList *icons)
     layout->setSpacing(0);
     layout->addWidget(header);
     layout->addWidget(body, 1);
-    resize(720, 480);
+    resize(760, 600);
 
     connect(m_write, &QPushButton::clicked, this, &ServerFetchWindow::writeFile);
     connect(m_browse, &QPushButton::clicked, this, &ServerFetchWindow::browse);

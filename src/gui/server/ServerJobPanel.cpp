@@ -35,13 +35,16 @@ ServerJobPanel::ServerJobPanel(QWidget *parent) : QWidget(parent)
     m_outcome->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_table = new QTableWidget(this);
     m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(m_step);
     layout->addWidget(m_bar);
     layout->addWidget(m_outcome);
-    layout->addWidget(m_table, 1);
+    layout->addWidget(m_table, 100);
+    // Takes the room while the table is hidden, so that the texts stay at the top together.
+    layout->addStretch(1);
     clear();
 }
 

@@ -120,7 +120,7 @@ void ServerMoveWindow::buildControls(IconList *icons)
     layout->setSpacing(0);
     layout->addWidget(header);
     layout->addWidget(body, 1);
-    resize(720, 520);
+    resize(760, 620);
 
     connect(m_check, &QPushButton::clicked, this, &ServerMoveWindow::checkTarget);
     connect(m_move, &QPushButton::clicked, this, &ServerMoveWindow::moveRegister);
