@@ -280,14 +280,9 @@ QString ServerBenchWork::psqlFirstScreen(const QString &list, const QDate &day)
 
 QString ServerBenchWork::psqlTitleClick(const QString &column)
 {
-    const QString list = expandedForPsql(serverTexts(QStringLiteral("all"), QDateTime::currentDateTime()));
-    // Every key in the clicked order (Turkish, case ignored; ties in the list's own order), then
-    // the first screen's rows by key.
-    return QStringLiteral("CREATE TEMP TABLE clicked AS SELECT IDMISAFIR, row_number() OVER (ORDER BY %1 COLLATE "
-                          "turkce, IDMISAFIR DESC) AS place FROM MISAFIR;\n"
-                          "SELECT * FROM (%2) list WHERE IDMISAFIR IN (SELECT IDMISAFIR FROM clicked WHERE place <= %3);\n")
-        .arg(column, list.left(list.indexOf(QStringLiteral("ORDER BY"))))
-        .arg(kFirstRows);
+    // Every key in the clicked order (Turkish, case ignored; ties in the list's own order): the
+    // part of the click that grows with the register.
+    return QStringLiteral("SELECT IDMISAFIR FROM MISAFIR ORDER BY %1 COLLATE turkce, IDMISAFIR DESC;\n").arg(column);
 }
 
 QString ServerBenchWork::psqlExport(const QDate &day)

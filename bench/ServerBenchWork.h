@@ -29,8 +29,8 @@ public:
     static Measurement exportDay(const QString &target);
 
     // psql's scripts for the same work on the server: the list's statement with its first 50
-    // rows; the keys of "Tümü" in the clicked order and the first 50 rows by key; the export's
-    // pass over the present guests and their rows.
+    // rows; every key of "Tümü" in the clicked order; the export's pass over the present guests
+    // and their rows.
     static QString psqlFirstScreen(const QString &list, const QDate &day);
     static QString psqlTitleClick(const QString &column);
     static QString psqlExport(const QDate &day);

@@ -149,8 +149,11 @@ int TwoDeskLoadRun::desk(const Options &options, int desk, const QString &folder
         clock.start();
         qint64 nextRefresh = kRefreshEveryMs;
         qint64 nextExport = options.exportEverySeconds * 1000LL;
-        for (int number = 1; clock.elapsed() < options.seconds * 1000LL; ++number) {
+        for (int number = 1;; ++number) {
+            // Every save that falls due in the run is made, late ones as soon as the desk is free.
             const qint64 due = qint64(number - 1) * options.intervalMs;
+            if (due >= options.seconds * 1000LL)
+                break;
             if (clock.elapsed() < due)
                 QThread::msleep(quint64(due - clock.elapsed()));
             QElapsedTimer step;
@@ -312,9 +315,10 @@ int TwoDeskLoadRun::run(const Options &options)
             std::printf("  desk %d: %s\n", r.desk, qPrintable(r.firstError));
         good = good && r.errors == 0;
     }
-    const int expectedPerDesk = options.seconds * 1000 / options.intervalMs;
-    std::printf("\nStays saved by the desks: %d (aim %d); on the server: %lld; saved twice: %lld\n", savedByDesks,
-                expectedPerDesk * options.desks, static_cast<long long>(onServer), static_cast<long long>(twice));
+    // One save at the start of each interval, the first at once.
+    const int duePerDesk = (options.seconds * 1000 + options.intervalMs - 1) / options.intervalMs;
+    std::printf("\nStays saved by the desks: %d (%d due); on the server: %lld; saved twice: %lld\n", savedByDesks,
+                duePerDesk * options.desks, static_cast<long long>(onServer), static_cast<long long>(twice));
     std::printf("Notification files: %d on disk, %lld ledger rows, %lld distinct file names in them; files in the desks' "
                 "own folders: %d\n",
                 filesOnDisk, static_cast<long long>(ledgerRows), static_cast<long long>(ledgerFiles), deskFolderFiles);
