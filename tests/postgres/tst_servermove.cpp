@@ -163,6 +163,58 @@ private slots:
         QVERIFY(QFile::exists(copy));
     }
 
+    // A move stopped half way (the window's "İptal") leaves the server register as it found it,
+    // and a stopped way back leaves no file.
+    void aStoppedCopyLeavesNothingBehind()
+    {
+        testsupport::ScopedWorkDir dir;
+        Database embedded;
+        embedded.open(dir.filePath(QStringLiteral("qrt.db")));
+        fillRegister(embedded);
+        PgConnection server(newDatabase());
+        ServerRegisterMove move(embedded, server);
+        QStringList steps;
+        move.setProgressHook([&](const ServerRegisterMove::Progress &progress) {
+            steps << progress.step;
+            return !progress.step.startsWith(QStringLiteral("MISAFIR kopyalanıyor"));
+        });
+        QVERIFY_THROWS_EXCEPTION(ServerRegisterMove::Stopped, move.run());
+        QVERIFY(steps.contains(QStringLiteral("KIMLIKTURU kopyalanıyor")));
+        QVERIFY(move.serverTablesWithRows().isEmpty());
+        QCOMPARE(server.scalar(QStringLiteral("SELECT count(*) FROM TESISLER")), QVariant(qint64(0)));
+
+        move.setProgressHook({});
+        move.run();
+        QCOMPARE(move.serverTablesWithRows().contains(QStringLiteral("MISAFIR")), true);
+        const QString copy = dir.filePath(QStringLiteral("eve.db"));
+        RegisterFileFromServer back(server, copy);
+        back.setProgressHook([](const ServerRegisterMove::Progress &progress) { return progress.done < progress.total / 2; });
+        QVERIFY_THROWS_EXCEPTION(ServerRegisterMove::Stopped, back.run());
+        QVERIFY(!QFile::exists(copy));
+        QVERIFY(!QFile::exists(copy + QStringLiteral("-journal")));
+    }
+
+    // The way back never writes through a link at the new file's name.
+    void theWayBackRefusesALinkAtTheName()
+    {
+        testsupport::ScopedWorkDir dir;
+        Database embedded;
+        embedded.open(dir.filePath(QStringLiteral("qrt.db")));
+        fillRegister(embedded);
+        PgConnection server(newDatabase());
+        ServerRegisterMove(embedded, server).run();
+        const QString victim = dir.filePath(QStringLiteral("baskasinin.db"));
+        QFile file(victim);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("dokunma");
+        file.close();
+        const QString link = dir.filePath(QStringLiteral("eve.db"));
+        QVERIFY(QFile::link(victim, link));
+        QVERIFY_THROWS_EXCEPTION(AppError, RegisterFileFromServer(server, link).run());
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(fileDigest(victim), QCryptographicHash::hash("dokunma", QCryptographicHash::Md5).toHex());
+    }
+
     void namesValuesTheServerCannotHold_data()
     {
         QTest::addColumn<QString>("column");

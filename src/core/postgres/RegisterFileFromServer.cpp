@@ -1,5 +1,6 @@
 #include "postgres/RegisterFileFromServer.h"
 
+#include "backup/ExclusiveFileOps.h"
 #include "data/CreationScript.h"
 #include "db/AppError.h"
 #include "db/Database.h"
@@ -8,7 +9,6 @@
 #include "ledger/DeliveryLedgerSchema.h"
 #include "postgres/PgConnection.h"
 #include "privacy/PrivacySchema.h"
-#include "registerfile/RegisterFileMode.h"
 
 #include <QFile>
 #include <QDir>
@@ -62,7 +62,7 @@ void dropTriggers(Database &db)
         db.execute(QStringLiteral("DROP TRIGGER \"%1\"").arg(trigger));
 }
 
-void copyRows(const PgConnection &server, Database &db, const Table &table)
+void copyRows(const PgConnection &server, Database &db, const Table &table, const std::function<void(qint64)> &copied)
 {
     QStringList placeholders;
     for (int column = 0; column < table.columns.size(); ++column)
@@ -82,6 +82,7 @@ void copyRows(const PgConnection &server, Database &db, const Table &table)
                 insert.bind(QStringLiteral("c%1").arg(column), rows.value(row, column));
             insert.step();
         }
+        copied(rows.rowCount());
         if (rows.rowCount() < kBatchRows)
             return;
         after = rows.value(rows.rowCount() - 1, int(table.columns.indexOf(table.key)));
@@ -114,23 +115,43 @@ RegisterFileFromServer::RegisterFileFromServer(const PgConnection &server, QStri
 
 QList<ServerRegisterMove::TableFigures> RegisterFileFromServer::run()
 {
-    const QFileInfo target(m_fileName);
-    if (target.exists() || target.isSymLink())
-        throw AppError(QStringLiteral("%1 zaten var; sunucudaki kayıt defteri yalnız yeni bir dosyaya yazılır.")
-                           .arg(QDir::toNativeSeparators(m_fileName)));
+    const QString refusal = QStringLiteral("%1 zaten var; sunucudaki kayıt defteri yalnız yeni bir dosyaya yazılır.")
+                                .arg(QDir::toNativeSeparators(m_fileName));
+    if (ExclusiveFileOps::inspect(m_fileName).exists)
+        throw AppError(refusal);
+    // Taken exclusively and owner-only before the engine opens it: from here on the name is ours,
+    // so a failure may remove it without touching anyone else's file.
     try {
-        return write();
-    } catch (...) {
-        QFile::remove(m_fileName);
-        QFile::remove(m_fileName + QStringLiteral("-journal"));
+        ExclusiveFileOps::createWith(m_fileName, {});
+    } catch (const AppError &) {
+        if (ExclusiveFileOps::inspect(m_fileName).exists)
+            throw AppError(refusal);
         throw;
     }
+    try {
+        return write();
+    } catch (const ServerRegisterMove::Stopped &) {
+        ExclusiveFileOps::removeIfPresent(m_fileName + QStringLiteral("-journal"));
+        ExclusiveFileOps::removeIfPresent(m_fileName);
+        throw ServerRegisterMove::Stopped(QStringLiteral("Durduruldu; dosya yazılmadı."));
+    } catch (...) {
+        ExclusiveFileOps::removeIfPresent(m_fileName + QStringLiteral("-journal"));
+        ExclusiveFileOps::removeIfPresent(m_fileName);
+        throw;
+    }
+}
+
+void RegisterFileFromServer::advance(const QString &step, qint64 rows)
+{
+    m_done += rows;
+    if (m_hook && !m_hook(ServerRegisterMove::Progress{step, m_done, m_total}))
+        throw ServerRegisterMove::Stopped(QStringLiteral("Durduruldu; dosya yazılmadı."));
 }
 
 QList<ServerRegisterMove::TableFigures> RegisterFileFromServer::write()
 {
     Database db;
-    RegisterFileMode::openOwnerOnly(db, m_fileName);
+    db.openRefusingLinks(m_fileName);
     db.executeScript(creationScriptText());
     PrivacySchema::ensure(db);
     DeliveryLedgerSchema::ensure(db);
@@ -151,6 +172,12 @@ QList<ServerRegisterMove::TableFigures> RegisterFileFromServer::write()
     } endSnapshot{m_server};
 
     const QList<Table> tables = registerTables(db);
+    m_done = 0;
+    m_total = 0;
+    for (const Table &table : tables) {
+        if (m_server.scalar(QStringLiteral("SELECT to_regclass(lower($1)) IS NOT NULL"), {table.name}).toLongLong() != 0)
+            m_total += 3 * m_server.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table.name)).toLongLong();
+    }
     db.beginTransaction();
     QList<ServerRegisterMove::TableFigures> agreed;
     try {
@@ -158,10 +185,16 @@ QList<ServerRegisterMove::TableFigures> RegisterFileFromServer::write()
             if (m_server.scalar(QStringLiteral("SELECT to_regclass(lower($1)) IS NULL"), {table.name}).toLongLong() != 0)
                 continue; // a table the server register does not have yet stays empty, as in a new register
             db.execute(QStringLiteral("DELETE FROM %1").arg(table.name));
-            copyRows(m_server, db, table);
+            copyRows(m_server, db, table, [&](qint64 rows) { advance(QStringLiteral("%1 dosyaya yazılıyor").arg(table.name), rows); });
             continueKeyCounter(m_server, db, table);
         }
         ServerRegisterMove figures(db, m_server);
+        qint64 compared = 0; // the figures' own count, carried on from where the copy stands
+        figures.setProgressHook([&](const ServerRegisterMove::Progress &progress) {
+            advance(progress.step, progress.done - compared);
+            compared = progress.done;
+            return true;
+        });
         for (const Table &table : tables) {
             if (m_server.scalar(QStringLiteral("SELECT to_regclass(lower($1)) IS NULL"), {table.name}).toLongLong() != 0)
                 continue;

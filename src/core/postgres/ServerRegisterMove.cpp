@@ -130,7 +130,11 @@ QList<ServerRegisterMove::UnfitValue> ServerRegisterMove::unfitValuesOf(const Ta
         probes << QStringLiteral("typeof(%1), CAST(%1 AS BLOB)").arg(column.name);
     Statement rows(m_embedded, QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1")
                                    .arg(table.key, probes.join(u','), table.name));
+    const QString step = QStringLiteral("%1 denetleniyor").arg(table.name);
+    qint64 seen = 0;
     while (rows.step()) {
+        if (++seen % kBatchRows == 0)
+            advance(step, kBatchRows);
         const qint64 key = rows.columnValue(0).toLongLong();
         for (int i = 0; i < table.columns.size(); ++i) {
             const Column &column = table.columns.at(i);
@@ -154,16 +158,48 @@ QList<ServerRegisterMove::UnfitValue> ServerRegisterMove::unfitValuesOf(const Ta
                 unfit << UnfitValue{table.name, key, column.name, reason};
         }
     }
+    advance(step, seen % kBatchRows);
     return unfit;
 }
 
 QList<ServerRegisterMove::UnfitValue> ServerRegisterMove::unfitValues()
 {
     EmbeddedReadTransaction reading(m_embedded);
+    m_done = 0;
+    m_total = embeddedRows();
     QList<UnfitValue> unfit;
     for (const Table &table : embeddedTables())
         unfit << unfitValuesOf(table);
     return unfit;
+}
+
+void ServerRegisterMove::advance(const QString &step, qint64 rows)
+{
+    m_done += rows;
+    if (m_hook && !m_hook(Progress{step, m_done, m_total}))
+        throw Stopped(QStringLiteral("Taşıma durduruldu; sunucuya hiçbir kayıt yazılmadı."));
+}
+
+qint64 ServerRegisterMove::embeddedRows()
+{
+    qint64 rows = 0;
+    for (const Table &table : embeddedTables())
+        rows += m_embedded.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table.name)).toLongLong();
+    return rows;
+}
+
+QStringList ServerRegisterMove::serverTablesWithRows()
+{
+    QStringList holding;
+    for (const Table &table : embeddedTables()) {
+        if (kSeededTables.contains(table.name))
+            continue;
+        if (m_server.scalar(QStringLiteral("SELECT to_regclass(lower($1)) IS NULL"), {table.name}).toLongLong() != 0)
+            continue;
+        if (m_server.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(table.name)).toLongLong() != 0)
+            holding << table.name;
+    }
+    return holding;
 }
 
 void ServerRegisterMove::requireEmptyServer(const QList<Table> &tables)
@@ -188,6 +224,7 @@ void ServerRegisterMove::copyTable(const Table &table)
     Statement rows(m_embedded, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(columnList(table), table.name, table.key));
     QByteArray lines;
     int pending = 0;
+    const QString step = QStringLiteral("%1 kopyalanıyor").arg(table.name);
     while (rows.step()) {
         for (int column = 0; column < table.columns.size(); ++column) {
             if (column > 0)
@@ -197,12 +234,15 @@ void ServerRegisterMove::copyTable(const Table &table)
         lines += '\n';
         if (++pending == kBatchRows * 10) {
             m_server.copyIn(table.name, names, lines);
+            advance(step, pending);
             lines.clear();
             pending = 0;
         }
     }
-    if (pending > 0)
+    if (pending > 0) {
         m_server.copyIn(table.name, names, lines);
+        advance(step, pending);
+    }
 }
 
 void ServerRegisterMove::setKeySequence(const Table &table)
@@ -226,12 +266,15 @@ ServerRegisterMove::TableFigures ServerRegisterMove::embeddedFigures(const QStri
     TableFigures figures{name, 0, {}};
     QCryptographicHash hash(QCryptographicHash::Md5);
     Statement rows(m_embedded, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(columnList(table), name, table.key));
+    const QString step = QStringLiteral("%1 karşılaştırılıyor").arg(name);
     while (rows.step()) {
         for (int column = 0; column < table.columns.size(); ++column)
             addToChecksum(hash, rows.columnValue(column));
         hash.addData("\x1e");
-        ++figures.rows;
+        if (++figures.rows % kBatchRows == 0)
+            advance(step, kBatchRows);
     }
+    advance(step, figures.rows % kBatchRows);
     figures.checksum = hash.result().toHex();
     return figures;
 }
@@ -255,6 +298,7 @@ ServerRegisterMove::TableFigures ServerRegisterMove::serverFigures(const QString
             hash.addData("\x1e");
             ++figures.rows;
         }
+        advance(QStringLiteral("%1 sunucuda karşılaştırılıyor").arg(name), rows.rowCount());
         if (rows.rowCount() < kBatchRows)
             break;
         after = rows.value(rows.rowCount() - 1, int(table.columns.size()));
@@ -268,6 +312,8 @@ QList<ServerRegisterMove::TableFigures> ServerRegisterMove::run()
     ServerCreationScript::ensure(m_server);
     EmbeddedReadTransaction reading(m_embedded);
     const QList<Table> tables = embeddedTables();
+    m_done = 0;
+    m_total = 4 * embeddedRows();
     QList<UnfitValue> unfit;
     for (const Table &table : tables)
         unfit << unfitValuesOf(table);

@@ -4,6 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+#include "db/AppError.h"
+
+#include <functional>
+
 class Database;
 class PgConnection;
 
@@ -28,7 +32,31 @@ public:
         QByteArray checksum; // hex MD5 over every value of every row in key order
     };
 
+    // How far a long pass has come: `done` of `total` row visits (every row is visited once to
+    // check it, once to copy it and once on each side to compare it).
+    struct Progress {
+        QString step; // Turkish, for the operator ("MISAFIR kopyalanıyor")
+        qint64 done = 0;
+        qint64 total = 0;
+    };
+    // Told between batches of rows; returns false to stop the move, which then throws Stopped.
+    using ProgressHook = std::function<bool(const Progress &)>;
+    // Thrown when the hook stopped a pass; the server keeps no row of it.
+    class Stopped : public AppError {
+    public:
+        explicit Stopped(const QString &text) : AppError(text) {}
+    };
+
     ServerRegisterMove(Database &embedded, const PgConnection &server);
+
+    void setProgressHook(ProgressHook hook) { m_hook = std::move(hook); }
+
+    // The server's tables of the register that already hold rows (the tables the creation script
+    // seeds do not count); empty for a new database and for a created but unused register.
+    // Changes nothing on the server.
+    QStringList serverTablesWithRows();
+    // The rows of every table of the embedded register together.
+    qint64 embeddedRows();
 
     // The values the server cannot hold, in table and key order; empty when the move can run.
     QList<UnfitValue> unfitValues();
@@ -61,7 +89,11 @@ private:
     void copyTable(const Table &table);
     void setKeySequence(const Table &table);
     QList<UnfitValue> unfitValuesOf(const Table &table);
+    void advance(const QString &step, qint64 rows);
 
     Database &m_embedded;
     const PgConnection &m_server;
+    ProgressHook m_hook;
+    qint64 m_done = 0;
+    qint64 m_total = 0;
 };

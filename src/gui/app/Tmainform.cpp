@@ -9,6 +9,7 @@
 #include "instant/AuditReportWindow.h"
 #include "instant/InstantNotifier.h"
 #include "server/ServerConnectionCommand.h"
+#include "server/ServerMoveCommands.h"
 #include "forms/TFormAyar.h"
 #include "messages/MessageBoxes.h"
 #include "forms/TFormXmlKaydet.h"
@@ -158,6 +159,9 @@ void Tmainform::buildMenus()
     file->addAction(m_privacy->actkisiselverisorgusu());
     file->addSeparator();
     file->addAction(m_serverConnection->action());
+    const auto *serverMove = new ServerMoveCommands(m_dm ? m_dm->dbMain() : nullptr, m_dm ? m_dm->il_db() : nullptr, this);
+    file->addAction(serverMove->moveAction());
+    file->addAction(serverMove->fetchAction());
     file->addAction(m_actayarlar);
     file->addAction(m_actyedektengeriyukle);
     file->addAction(m_actcikis);
