@@ -44,4 +44,13 @@ public:
     // A statement with the parameter ":name" giving one row whose one column counts the tables
     // of that name (0 or 1).
     virtual QString tablePresenceQuery() const = 0;
+
+    // A table or column name as a quoted identifier that names what the unquoted name names
+    // (the server folds unquoted names to lower case; the embedded engine ignores case).
+    virtual QString quotedName(const QString &name) const = 0;
+    // True when both sides are equal or both are NULL.
+    virtual QString nullSafeEquals(const QString &left, const QString &right) const = 0;
+    // What ends a SELECT so that the rows it reads stay locked against other connections' changes
+    // and deletions until the transaction ends; empty where one program holds the whole register.
+    virtual QString rowLockForUpdate() const = 0;
 };

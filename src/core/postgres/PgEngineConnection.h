@@ -24,6 +24,10 @@ public:
     void setRowChangeObserver(RowChangeObserver observer) override;
     void registerTextFunction(const QString &name, TextFunction function) override;
     void loadExtension(const QString &path, const QString &entryPoint) override;
+    bool takeRunLock(qint64 key, int waitMs) override;
+    void releaseRunLock(qint64 key) override;
+    int otherConnectionsChangeSocket() override;
+    QStringList takeOtherConnectionsChanges() override;
     QString lastErrorText() const override;
     DatabaseErrorKind lastErrorKind() const override;
     const SqlDialect &dialect() const override;
@@ -48,6 +52,7 @@ private:
     PgSqlDialect m_dialect;
     PgRegisterStorage m_storage;
     RowChangeObserver m_rowObserver;
+    bool m_listening = false;
     int m_changedRows = 0;
     qint64 m_lastNewKey = 0;
     QString m_lastError;

@@ -1,5 +1,7 @@
 #include "postgres/PgSqlDialect.h"
 
+#include "db/SqlName.h"
+
 QString PgSqlDialect::engineName() const
 {
     return QStringLiteral("PostgreSQL");
@@ -69,4 +71,19 @@ QString PgSqlDialect::tablePresenceQuery() const
 {
     return QStringLiteral("SELECT count(*) FROM pg_class WHERE relkind IN ('r','p') "
                           "AND relnamespace = current_schema()::regnamespace AND relname = lower(:name)");
+}
+
+QString PgSqlDialect::quotedName(const QString &name) const
+{
+    return SqlName::quoted(name.toLower());
+}
+
+QString PgSqlDialect::nullSafeEquals(const QString &left, const QString &right) const
+{
+    return QStringLiteral("%1 IS NOT DISTINCT FROM %2").arg(left, right);
+}
+
+QString PgSqlDialect::rowLockForUpdate() const
+{
+    return QStringLiteral(" FOR UPDATE");
 }
