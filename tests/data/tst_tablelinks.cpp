@@ -174,7 +174,7 @@ void TstTableLinks::integerColumnMatchesTheTextOfItsNumber()
     StatementLog log(SqliteConnection::handleOf(reg.db));
     QCOMPARE(reg.links.TablolinkDetayKontrol("TESISLER", *reg.facility(facility), "donguderinlik=1"), 2);
     QCOMPARE(log.touching("ODAEV"),
-             QStringList{QStringLiteral("SELECT * FROM ODAEV WHERE _IDTESISLER = '%1' AND 1").arg(facility)});
+             QStringList{QStringLiteral("SELECT * FROM ODAEV WHERE _IDTESISLER = '%1' AND (1)").arg(facility)});
 }
 
 void TstTableLinks::countsDependents_data()
@@ -419,7 +419,7 @@ void TstTableLinks::deletingEmptyFacilityTouchesRoomsOnly()
     const auto master = reg.facility(facility);
     StatementLog log(SqliteConnection::handleOf(reg.db));
     QCOMPARE(reg.links.TablolinkDetaySil("TESISLER", *master), 0);
-    const QString key = QStringLiteral("_IDTESISLER = '%1' AND 1").arg(facility);
+    const QString key = QStringLiteral("_IDTESISLER = '%1' AND (1)").arg(facility);
     QCOMPARE(log.touching("ODAEV"), (QStringList{"SELECT * FROM ODAEV WHERE " + key,
                                                   "DELETE FROM ODAEV WHERE " + key}));
     QCOMPARE(log.touching("MISAFIR"), QStringList());
@@ -492,9 +492,9 @@ void TstTableLinks::deletionGoesDeepestFirst()
         if (sql.startsWith("DELETE"))
             deletes << sql;
     }
-    QCOMPARE(deletes, (QStringList{QStringLiteral("DELETE FROM MISAFIR WHERE _IDODAEV = '%1' AND 1").arg(first),
-                                   QStringLiteral("DELETE FROM MISAFIR WHERE _IDODAEV = '%1' AND 1").arg(second),
-                                   QStringLiteral("DELETE FROM ODAEV WHERE _IDTESISLER = '%1' AND 1").arg(facility)}));
+    QCOMPARE(deletes, (QStringList{QStringLiteral("DELETE FROM MISAFIR WHERE _IDODAEV = '%1' AND (1)").arg(first),
+                                   QStringLiteral("DELETE FROM MISAFIR WHERE _IDODAEV = '%1' AND (1)").arg(second),
+                                   QStringLiteral("DELETE FROM ODAEV WHERE _IDTESISLER = '%1' AND (1)").arg(facility)}));
     QCOMPARE(reg.count("SELECT COUNT(*) FROM ODAEV"), 1);
     QCOMPARE(reg.count("SELECT COUNT(*) FROM MISAFIR"), 1);
 }

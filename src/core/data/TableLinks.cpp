@@ -3,6 +3,8 @@
 #include "db/AppError.h"
 #include "db/Database.h"
 #include "db/Query.h"
+#include "db/SqlDialect.h"
+#include "db/Statement.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -37,7 +39,7 @@ void applyLinkMacros(Query &query, const TableLink &link)
     query.setMacro(QStringLiteral("detailtable"), link.detailtable);
     query.setMacro(QStringLiteral("detailfield"), link.detailfield);
     query.setMacro(QStringLiteral("ekwhere"),
-                   hasCondition ? QLatin1Char('(') + *link.ekwheresql + QLatin1Char(')') : QStringLiteral("1"));
+                   hasCondition ? QLatin1Char('(') + *link.ekwheresql + QLatin1Char(')') : QStringLiteral("(1)"));
 }
 
 // The master value is bound as text in its stored form, so that an integer key matches the
@@ -232,4 +234,50 @@ int TableLinks::deleteDependents(const QString &tablo, const Query &master, cons
         deleted += deleteDetailRows(m_db, link, masterValue);
     }
     return deleted;
+}
+
+bool TableLinks::lockForDeletion(const QString &tablo, const Query &Fields)
+{
+    const QString lockClause = m_db.dialect().rowLockForUpdate();
+    if (lockClause.isEmpty())
+        return false;
+    QVariantMap masterValues;
+    for (const TableLink &link : linksOf(tablo, m_links, &TableLink::kayituyari) + linksOf(tablo, m_links, &TableLink::kayitsil)) {
+        const Field &key = Fields.fieldByName(link.masterfield);
+        if (key.isNull() || masterValues.contains(link.masterfield.toUpper()))
+            continue;
+        masterValues.insert(link.masterfield.toUpper(), masterValueText(key));
+        Statement master(m_db, QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :mastervalue%3").arg(tablo, link.masterfield, lockClause));
+        master.bind(QStringLiteral("mastervalue"), masterValueText(key));
+        while (master.step()) {
+        }
+    }
+    lockDeletedDetails(tablo, masterValues, lockClause);
+    return true;
+}
+
+void TableLinks::lockDeletedDetails(const QString &tablo, const QVariantMap &masterValues, const QString &lockClause)
+{
+    for (const TableLink &link : linksOf(tablo, m_links, &TableLink::kayitsil)) {
+        const QVariant masterValue = masterValues.value(link.masterfield.toUpper());
+        if (masterValue.isNull())
+            continue;
+        Query macros(&m_db);
+        macros.setSql(kSelectDetails + lockClause);
+        applyLinkMacros(macros, link);
+        Statement details(m_db, macros.expandedSql());
+        details.bind(QStringLiteral("mastervalue"), masterValue);
+        // Read in full before going deeper, so that no statement stays open on the connection.
+        QList<QVariantMap> rows;
+        while (details.step()) {
+            QVariantMap row;
+            for (int column = 0; column < details.columnCount(); ++column) {
+                const QVariant value = details.columnValue(column);
+                row.insert(details.columnName(column).toUpper(), value.isNull() ? QVariant() : QVariant(value.toString()));
+            }
+            rows << row;
+        }
+        for (const QVariantMap &row : std::as_const(rows))
+            lockDeletedDetails(link.detailtable, row, lockClause);
+    }
 }

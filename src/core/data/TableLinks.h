@@ -2,6 +2,7 @@
 #include "data/TableLink.h"
 
 #include <QString>
+#include <QVariantMap>
 
 class Database;
 class Query;
@@ -35,6 +36,14 @@ public:
     int TablolinkDetaySil(const QString &tablo, const Query &Fields,
                           const TableLinkList *LinkDataset = nullptr);
 
+    // Before a deletion on a register shared by desks: locks the master record and, link by link,
+    // every record that goes with it, until the caller's transaction ends, so that no desk can
+    // hang a new dependent on them (a stay on a room) while they are checked and deleted; such a
+    // save waits and is then refused. Call it inside the transaction, then count the dependents
+    // again: what another desk saved before the lock is seen. False, doing nothing, where one
+    // program holds the whole register.
+    bool lockForDeletion(const QString &tablo, const Query &Fields);
+
 private:
     struct Limits;
 
@@ -43,6 +52,9 @@ private:
     int countThroughLink(const TableLink &link, const QString &masterValue, const Limits &limits,
                          int foundBefore);
     int deleteDependents(const QString &tablo, const Query &master, const TableLinkList &links);
+    // Locks the rows of the links of tablo marked for deletion that belong to the master values
+    // (column name -> value), and the rows below them.
+    void lockDeletedDetails(const QString &tablo, const QVariantMap &masterValues, const QString &lockClause);
 
     Database &m_db;
     TableLinkList m_links;

@@ -2,6 +2,7 @@
 #include "db/DatabaseErrorKind.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -44,6 +45,22 @@ public:
     virtual void registerTextFunction(const QString &name, TextFunction function) = 0;
     // Loads an engine extension library; throws where the engine has none.
     virtual void loadExtension(const QString &path, const QString &entryPoint) = 0;
+
+    // A lock that one connection of the register holds at a time, named by key, for runs that
+    // must not interleave across desks (the export). True once this connection holds it; false
+    // when another connection still held it after waitMs. Taken again by its holder it nests,
+    // and each take is ended by one release. Where one program holds the whole register (the
+    // file's exclusive lock) there is no other connection: it is always taken at once.
+    virtual bool takeRunLock(qint64 key, int waitMs);
+    virtual void releaseRunLock(qint64 key);
+
+    // Other connections' committed changes: a socket that becomes readable when word of them
+    // arrives, -1 where the engine tells no such thing (one program per register). The first
+    // call starts listening.
+    virtual int otherConnectionsChangeSocket();
+    // The tables named by the changes that arrived since the last call, each once, without
+    // those this connection made itself; reads what waits on the socket without blocking.
+    virtual QStringList takeOtherConnectionsChanges();
 
     virtual QString lastErrorText() const = 0;
     virtual DatabaseErrorKind lastErrorKind() const = 0;

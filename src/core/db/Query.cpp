@@ -3,9 +3,11 @@
 #include "db/AppError.h"
 #include "db/Database.h"
 #include "db/KeyedSelectBuilder.h"
+#include "db/RecordChangedElsewhere.h"
 #include "db/RecordWriter.h"
 #include "db/RowStoreStart.h"
 #include "db/Statement.h"
+#include "notice/OperatorQuestions.h"
 
 #include <algorithm>
 
@@ -288,7 +290,7 @@ void Query::requireWritable() const
 
 RecordWriter Query::writer() const
 {
-    return RecordWriter(*m_db, m_fields, updateTable());
+    return RecordWriter(*m_db, m_fields, updateTable(), RecordWriter::readValuesFor(*m_db));
 }
 
 void Query::setState(State state)
@@ -354,10 +356,15 @@ void Query::post()
         onBeforePost(*this);
     RecordWriter record = writer();
     record.requireValues(m_edit);
-    if (state() == State::Insert)
+    if (state() == State::Insert) {
         record.insert(m_edit);
-    else
-        record.update(m_edit, rowAt(row()));
+    } else {
+        try {
+            record.update(m_edit, rowAt(row()));
+        } catch (const RecordChangedElsewhere &) {
+            offerReadingAgain();
+        }
+    }
     m_postedKey = keyOfRow(m_edit.values());
     m_store->replaceRow(row(), m_edit.values(), m_postedKey);
     m_edit.clear();
@@ -398,7 +405,14 @@ void Query::remove()
         onBeforeDelete(*this);
     if (state() == State::Edit)
         cancel();
-    writer().remove(rowAt(row()));
+    try {
+        writer().remove(rowAt(row()));
+    } catch (const RecordChangedElsewhere &) {
+        // Shown as an error by whoever asked for the deletion, so that a transaction around it
+        // (the records that go with it) is rolled back rather than committed as a refusal.
+        refresh();
+        throw;
+    }
     const int removed = row();
     m_store->eraseRow(removed);
     emit rowRemoved(removed);
@@ -407,6 +421,20 @@ void Query::remove()
     standAfterRemoval(removed);
     if (onAfterDelete)
         onAfterDelete(*this);
+}
+
+// Another desk changed or deleted the record after it was read. Its edits are dropped only when
+// the operator agrees to read the record again; otherwise it stays in editing with what was typed.
+void Query::offerReadingAgain()
+{
+    const bool readAgain = OperatorQuestions::current().confirm(
+        parent(), RecordChangedElsewhere::kMessage + QStringLiteral("\n\n") + RecordChangedElsewhere::kReadAgainQuestion,
+        OperatorQuestions::Agree::Yes);
+    if (readAgain) {
+        cancel();
+        refresh();
+    }
+    throw SilentAbort();
 }
 
 // The row that took the removed row's place becomes current (the last row when it was last).

@@ -166,6 +166,7 @@ private:
     void leaveRecord(const char *operation);
     void requireBrowsable(const char *operation) const;
     void standAfterRemoval(int removed);
+    [[noreturn]] void offerReadingAgain();
     void requireWritable() const;
     RecordWriter writer() const;
     void sortRows();

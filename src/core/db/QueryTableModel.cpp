@@ -1,6 +1,7 @@
 #include "db/QueryTableModel.h"
 
 #include "db/ErrorSink.h"
+#include "db/OpenListRefresh.h"
 #include "db/Query.h"
 
 #include <algorithm>
@@ -13,6 +14,10 @@ void QueryTableModel::setQuery(Query *query)
         disconnect(m_query, nullptr, this, nullptr);
     m_query = query;
     if (query) {
+        // A list shown follows the other desks' changes where the register has any (looked for
+        // again at each opening, in case listening started after the list was made).
+        OpenListRefresh::followWhereListened(*query);
+        connect(query, &Query::opened, this, [query] { OpenListRefresh::followWhereListened(*query); });
         connect(query, &Query::opened, this, &QueryTableModel::reset);
         connect(query, &Query::closed, this, &QueryTableModel::reset);
         connect(query, &Query::rowsReordered, this, &QueryTableModel::reset);

@@ -5,14 +5,42 @@
 #include "db/EditBuffer.h"
 #include "db/Field.h"
 #include "db/FieldCatalogue.h"
-#include "db/SqlName.h"
+#include "db/RecordChangedElsewhere.h"
+#include "db/RegisterStorage.h"
+#include "db/SqlDialect.h"
 #include "db/Statement.h"
 
 #include <QStringList>
 
-RecordWriter::RecordWriter(Database &db, const FieldCatalogue &fields, QString table)
-    : m_db(db), m_fields(fields), m_table(std::move(table))
+RecordWriter::RecordWriter(Database &db, const FieldCatalogue &fields, QString table, ReadValues readValues)
+    : m_db(db), m_fields(fields), m_table(std::move(table)), m_readValues(readValues)
 {
+}
+
+RecordWriter::ReadValues RecordWriter::readValuesFor(Database &db)
+{
+    return db.isOpen() && !db.storage().needsOneProgramPerRegister() ? ReadValues::Compared : ReadValues::Trusted;
+}
+
+// The key alone, or the key and every column of the table as the row holds it. Values compare
+// exactly (a real number is sent with all its digits, a text as it was read); a column the engine
+// fills by itself would have to stay out, but no trigger of the register writes to the row it
+// fires on (they write the waiting notifications and the history to tables of their own).
+QString RecordWriter::recordCondition(const DatasetRow &stored, QVariantMap &params) const
+{
+    const Field &keyColumn = keyField();
+    params.insert(QStringLiteral("oldkey"), stored.value(keyColumn.columnIndex()));
+    QStringList terms{m_db.dialect().quotedName(keyColumn.originColumn()) + QStringLiteral("=:oldkey")};
+    if (m_readValues == ReadValues::Compared) {
+        for (const Field *field : tableFields()) {
+            if (field == &keyColumn)
+                continue;
+            const QString param = QStringLiteral("o%1").arg(field->columnIndex());
+            terms << m_db.dialect().nullSafeEquals(m_db.dialect().quotedName(field->originColumn()), QLatin1Char(':') + param);
+            params.insert(param, stored.value(field->columnIndex()));
+        }
+    }
+    return terms.join(QStringLiteral(" AND "));
 }
 
 std::vector<const Field *> RecordWriter::tableFields() const
@@ -50,11 +78,11 @@ void RecordWriter::insert(EditBuffer &buffer)
         if (!buffer.wasChanged(column))
             continue;
         const QString param = QStringLiteral("p%1").arg(column);
-        columns << SqlName::quoted(field->originColumn());
+        columns << m_db.dialect().quotedName(field->originColumn());
         values << QLatin1Char(':') + param;
         params.insert(param, buffer.value(column));
     }
-    const QString table = SqlName::quoted(m_table);
+    const QString table = m_db.dialect().quotedName(m_table);
     const QString sql = columns.isEmpty()
         ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
         : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
@@ -69,10 +97,10 @@ void RecordWriter::reload(EditBuffer &buffer, const QVariant &key)
     const std::vector<const Field *> fields = tableFields();
     QStringList names;
     for (const Field *field : fields)
-        names << SqlName::quoted(field->originColumn());
+        names << m_db.dialect().quotedName(field->originColumn());
     Statement statement(m_db, QStringLiteral("SELECT %1 FROM %2 WHERE %3=:key")
-                                  .arg(names.join(QLatin1Char(',')), SqlName::quoted(m_table),
-                                       SqlName::quoted(keyColumn.originColumn())));
+                                  .arg(names.join(QLatin1Char(',')), m_db.dialect().quotedName(m_table),
+                                       m_db.dialect().quotedName(keyColumn.originColumn())));
     statement.bind(QStringLiteral("key"), key);
     if (!statement.step())
         return;
@@ -82,7 +110,6 @@ void RecordWriter::reload(EditBuffer &buffer, const QVariant &key)
 
 void RecordWriter::update(const EditBuffer &buffer, const DatasetRow &stored)
 {
-    const Field &keyColumn = keyField();
     QStringList assignments;
     QVariantMap params;
     for (const Field *field : tableFields()) {
@@ -90,22 +117,24 @@ void RecordWriter::update(const EditBuffer &buffer, const DatasetRow &stored)
         if (!buffer.wasChanged(column))
             continue;
         const QString param = QStringLiteral("p%1").arg(column);
-        assignments << SqlName::quoted(field->originColumn()) + QStringLiteral("=:") + param;
+        assignments << m_db.dialect().quotedName(field->originColumn()) + QStringLiteral("=:") + param;
         params.insert(param, buffer.value(column));
     }
     if (assignments.isEmpty())
         return;
-    params.insert(QStringLiteral("oldkey"), stored.value(keyColumn.columnIndex()));
-    m_db.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3=:oldkey")
-                     .arg(SqlName::quoted(m_table), assignments.join(QLatin1Char(',')),
-                          SqlName::quoted(keyColumn.originColumn())),
-                 params);
+    const QString condition = recordCondition(stored, params);
+    const int changed = m_db.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                         .arg(m_db.dialect().quotedName(m_table), assignments.join(QLatin1Char(',')), condition),
+                                     params);
+    if (changed == 0 && m_readValues == ReadValues::Compared)
+        throw RecordChangedElsewhere();
 }
 
 void RecordWriter::remove(const DatasetRow &stored)
 {
-    const Field &keyColumn = keyField();
-    m_db.execute(QStringLiteral("DELETE FROM %1 WHERE %2=:key")
-                     .arg(SqlName::quoted(m_table), SqlName::quoted(keyColumn.originColumn())),
-                 {{QStringLiteral("key"), stored.value(keyColumn.columnIndex())}});
+    QVariantMap params;
+    const QString condition = recordCondition(stored, params);
+    const int deleted = m_db.execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_db.dialect().quotedName(m_table), condition), params);
+    if (deleted == 0 && m_readValues == ReadValues::Compared)
+        throw RecordChangedElsewhere();
 }

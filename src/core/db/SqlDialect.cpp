@@ -2,7 +2,6 @@
 
 SqlDialect::~SqlDialect() = default;
 
-#include "db/SqlName.h"
 
 bool SqlDialect::runsServerTexts() const
 {
@@ -12,11 +11,6 @@ bool SqlDialect::runsServerTexts() const
 QString SqlDialect::nullsAsSmallest(bool) const
 {
     return {};
-}
-
-QString SqlDialect::quotedName(const QString &name) const
-{
-    return SqlName::quoted(name);
 }
 
 QString SqlDialect::derivedTableName() const

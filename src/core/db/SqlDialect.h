@@ -52,9 +52,14 @@ public:
     // What follows an ordering term so that NULL sorts as the smallest value, before every other
     // in ascending and after every other in descending order, as the embedded engine sorts it.
     virtual QString nullsAsSmallest(bool descending) const;
-    // A table's or column's name in double quotes as the engine knows it (a keyword or a name
-    // with a blank still names it): the program's capitals, or the server's small letters.
-    virtual QString quotedName(const QString &name) const;
     // What follows a derived table "(SELECT ...)" in FROM: the server requires it to be named.
     virtual QString derivedTableName() const;
+    // A table or column name as a quoted identifier that names what the unquoted name names
+    // (the server folds unquoted names to lower case; the embedded engine ignores case).
+    virtual QString quotedName(const QString &name) const = 0;
+    // True when both sides are equal or both are NULL.
+    virtual QString nullSafeEquals(const QString &left, const QString &right) const = 0;
+    // What ends a SELECT so that the rows it reads stay locked against other connections' changes
+    // and deletions until the transaction ends; empty where one program holds the whole register.
+    virtual QString rowLockForUpdate() const = 0;
 };

@@ -20,9 +20,12 @@ list(APPEND SELVANE_CORE_SOURCES
   db/LetterCaseFolding.cpp
   db/LikePattern.cpp
   db/MasterLink.cpp
+  db/OpenListRefresh.cpp
   db/Query.cpp
   db/QueryTableModel.cpp
+  db/RecordChangedElsewhere.cpp
   db/RecordWriter.cpp
+  db/RegisterChangeListener.cpp
   db/RegisterStorage.cpp
   db/RepeatedTextPool.cpp
   db/RowStore.cpp

@@ -2,6 +2,7 @@
 
 #include "data/ProcessRegister.h"
 #include "db/AppError.h"
+#include "delivery/ExportRunLock.h"
 #include "ledger/NotificationLedger.h"
 #include "notice/TransientMessage.h"
 #include "pending/NotificationProof.h"
@@ -24,6 +25,8 @@ ExportOutcome DeliveryRun::run(const QDateTime &moment, QChar source, const QLis
 
 ExportOutcome DeliveryRun::run(Database &db, const QDateTime &moment, QChar source, const QList<qint64> &onlyFacilities)
 {
+    // The files and the ledger's rows of one run, never mixed with another desk's run.
+    const ExportRunLock runLock(db);
     ExportOutcome outcome = XmlDosyalariKaydet(db, moment, {}, onlyFacilities);
     QList<qint64> ledgerKeys;
     try {

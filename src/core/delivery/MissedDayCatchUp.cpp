@@ -1,6 +1,7 @@
 #include "delivery/MissedDayCatchUp.h"
 
 #include "db/AppError.h"
+#include "delivery/ExportRunLock.h"
 #include "delivery/MissedDays.h"
 #include "ledger/NotificationLedger.h"
 #include "notice/TransientMessage.h"
@@ -59,6 +60,9 @@ MissedDayCatchUp::Result MissedDayCatchUp::run(Database &db, const QDate &today,
     const ScopedMesajGosterHook noWindows([](const QString &, const QString &) {});
     Result result;
     try {
+        // The missed days are looked for under the lock: a desk that waited finds the days the
+        // other desk's run has just written already settled.
+        const ExportRunLock runLock(db);
         for (const MissedDays::Day &missed : MissedDays::find(db, today)) {
             result.days << writeDay(db, missed.day, missed.facilityIds, source);
             traceDay(result.days.last(), say);

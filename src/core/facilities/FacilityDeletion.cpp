@@ -36,6 +36,12 @@ void FacilityDeletion::checkAndDeleteDependents(Query &query, Target target)
         throw SilentAbort();
     // Inside deleteCurrentRow the row's own deletion follows in the same transaction.
     Transaction transaction(m_db, Transaction::Nesting::JoinOuter);
+    // On a register shared by desks, a dependent saved by another desk since the count above is
+    // seen once the rows are locked; one saved after waits and is refused.
+    if (m_links.lockForDeletion(table, query) && m_links.TablolinkDetayKontrol(table, query) > 0) {
+        m_questions.tell(m_context, kHasDependents);
+        throw SilentAbort();
+    }
     m_links.TablolinkDetaySil(table, query);
     transaction.commit();
 }

@@ -4,7 +4,11 @@
 #include "postgres/PgEngineStatement.h"
 #include "postgres/PgPlaceholders.h"
 #include "postgres/ServerCreationScript.h"
+#include "postgres/ServerChangeNotices.h"
 #include "postgres/ServerSchemaTranslation.h"
+
+#include <QDeadlineTimer>
+#include <QThread>
 
 #include <QRegularExpression>
 
@@ -82,10 +86,11 @@ void PgEngineConnection::closeCursorLater(const QString &cursor)
     m_cursorsToClose << cursor;
 }
 
-// What the statement changed, for changedRowCount(), lastNewRowKey() and the row observer.
+// What the statement changed, for changedRowCount(), lastNewRowKey() and the row observer. The
+// table's name may be quoted (the record writer quotes every name).
 void PgEngineConnection::noteChange(const QString &sql, const PgResult &result)
 {
-    static const QRegularExpression change(QStringLiteral(R"(^\s*(INSERT\s+INTO|UPDATE|DELETE\s+FROM)\s+(\w+))"),
+    static const QRegularExpression change(QStringLiteral(R"(^\s*(INSERT\s+INTO|UPDATE|DELETE\s+FROM)\s+"?(\w+))"),
                                            QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = change.match(sql);
     if (!match.hasMatch())
@@ -151,6 +156,65 @@ void PgEngineConnection::loadExtension(const QString &path, const QString &)
 {
     throw DatabaseError(QStringLiteral("a server register loads no extension library (%1)").arg(path),
                         DatabaseErrorKind::Misuse);
+}
+
+// The server's advisory lock of the session: it outlives transactions (a rolled back export still
+// holds it until released) and goes with the connection when a desk dies. Waiting is done in
+// short tries rather than in one blocking statement, so that the wait has a bound without
+// changing the session's lock timeout.
+bool PgEngineConnection::takeRunLock(qint64 key, int waitMs)
+{
+    constexpr int kTryEveryMs = 100;
+    const QDeadlineTimer deadline(waitMs);
+    for (;;) {
+        const bool taken = remembered([&] {
+            return m_connection.scalar(QStringLiteral("SELECT CASE WHEN pg_try_advisory_lock($1::bigint) THEN 1 ELSE 0 END"), {key})
+                       .toInt()
+                == 1;
+        });
+        if (taken)
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(std::min<qint64>(kTryEveryMs, std::max<qint64>(deadline.remainingTime(), 1)));
+    }
+}
+
+void PgEngineConnection::releaseRunLock(qint64 key)
+{
+    remembered([&] { m_connection.run(QStringLiteral("SELECT pg_advisory_unlock($1::bigint)"), {key}); });
+}
+
+int PgEngineConnection::otherConnectionsChangeSocket()
+{
+    if (!m_listening) {
+        remembered([&] { m_connection.run(QStringLiteral("LISTEN ") + QLatin1String(ServerChangeNotices::kChannel)); });
+        m_listening = true;
+    }
+    return PQsocket(m_connection.handle());
+}
+
+// The notices come from the register's statement triggers (ServerChangeNotices), one per table
+// and transaction; libpq may already have read some while a statement ran, so they are taken
+// from its queue after reading what waits on the socket.
+QStringList PgEngineConnection::takeOtherConnectionsChanges()
+{
+    QStringList tables;
+    if (!m_listening)
+        return tables;
+    pg_conn *conn = m_connection.handle();
+    if (PQconsumeInput(conn) == 0)
+        remembered([&]() -> void {
+            throw DatabaseError(QString::fromUtf8(PQerrorMessage(conn)).trimmed(), DatabaseErrorKind::Other);
+        });
+    const int ownProcess = PQbackendPID(conn);
+    while (PGnotify *notice = PQnotifies(conn)) {
+        const QString table = QString::fromUtf8(notice->extra).toUpper();
+        if (notice->be_pid != ownProcess && !table.isEmpty() && !tables.contains(table))
+            tables << table;
+        PQfreemem(notice);
+    }
+    return tables;
 }
 
 QString PgEngineConnection::lastErrorText() const

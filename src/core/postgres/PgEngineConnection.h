@@ -25,6 +25,10 @@ public:
     void setRowChangeObserver(RowChangeObserver observer) override;
     void registerTextFunction(const QString &name, TextFunction function) override;
     void loadExtension(const QString &path, const QString &entryPoint) override;
+    bool takeRunLock(qint64 key, int waitMs) override;
+    void releaseRunLock(qint64 key) override;
+    int otherConnectionsChangeSocket() override;
+    QStringList takeOtherConnectionsChanges() override;
     QString lastErrorText() const override;
     DatabaseErrorKind lastErrorKind() const override;
     const SqlDialect &dialect() const override;
@@ -57,6 +61,7 @@ private:
     RowChangeObserver m_rowObserver;
     QStringList m_cursorsToClose;
     quint64 m_cursorCount = 0;
+    bool m_listening = false;
     int m_changedRows = 0;
     qint64 m_lastNewKey = 0;
     QString m_lastError;

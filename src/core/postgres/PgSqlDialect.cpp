@@ -95,3 +95,13 @@ QString PgSqlDialect::derivedTableName() const
 {
     return QStringLiteral(" AS SELVANE_ROWS");
 }
+
+QString PgSqlDialect::nullSafeEquals(const QString &left, const QString &right) const
+{
+    return QStringLiteral("%1 IS NOT DISTINCT FROM %2").arg(left, right);
+}
+
+QString PgSqlDialect::rowLockForUpdate() const
+{
+    return QStringLiteral(" FOR UPDATE");
+}

@@ -22,6 +22,8 @@ public:
     QString tablePresenceQuery() const override;
     bool runsServerTexts() const override;
     QString nullsAsSmallest(bool descending) const override;
-    QString quotedName(const QString &name) const override;
     QString derivedTableName() const override;
+    QString quotedName(const QString &name) const override;
+    QString nullSafeEquals(const QString &left, const QString &right) const override;
+    QString rowLockForUpdate() const override;
 };

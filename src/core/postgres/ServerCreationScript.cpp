@@ -4,8 +4,10 @@
 #include "pending/InstantSchema.h"
 #include "ledger/DeliveryLedgerSchema.h"
 #include "postgres/PgConnection.h"
+#include "postgres/ServerChangeNotices.h"
 #include "postgres/ServerFunctions.h"
 #include "postgres/ServerInstantTriggers.h"
+#include "postgres/ServerLinkGuards.h"
 #include "postgres/ServerSchemaTranslation.h"
 #include "privacy/PrivacySchema.h"
 
@@ -42,7 +44,7 @@ QString ServerCreationScript::embeddedStatements()
 QString ServerCreationScript::serverText()
 {
     return ServerSchemaTranslation::translate(embeddedStatements()) + ServerFunctions::creationText()
-        + ServerInstantTriggers::creationText();
+        + ServerInstantTriggers::creationText() + ServerLinkGuards::creationText() + ServerChangeNotices::creationText();
 }
 
 void ServerCreationScript::ensure(const PgConnection &connection)

@@ -10,9 +10,11 @@ list(APPEND SELVANE_CORE_SOURCES
   postgres/PgSqlDialect.cpp
   postgres/RegisterEngineChoice.cpp
   postgres/RegisterFileFromServer.cpp
+  postgres/ServerChangeNotices.cpp
   postgres/ServerCreationScript.cpp
   postgres/ServerFunctions.cpp
   postgres/ServerInstantTriggers.cpp
+  postgres/ServerLinkGuards.cpp
   postgres/ServerListStatements.cpp
   postgres/ServerRegisterMove.cpp
   postgres/ServerSchemaTranslation.cpp

@@ -1,6 +1,7 @@
 #include "sqlite/SqliteDialect.h"
 
 #include "db/LanguageCollation.h"
+#include "db/SqlName.h"
 
 QString SqliteDialect::engineName() const
 {
@@ -72,4 +73,19 @@ QString SqliteDialect::tableThroughIndex(const QString &table, const QString &in
 QString SqliteDialect::tablePresenceQuery() const
 {
     return QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=:name");
+}
+
+QString SqliteDialect::quotedName(const QString &name) const
+{
+    return SqlName::quoted(name);
+}
+
+QString SqliteDialect::nullSafeEquals(const QString &left, const QString &right) const
+{
+    return QStringLiteral("%1 IS %2").arg(left, right);
+}
+
+QString SqliteDialect::rowLockForUpdate() const
+{
+    return QString();
 }

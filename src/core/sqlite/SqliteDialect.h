@@ -18,4 +18,7 @@ public:
                         const QString &escapeExpression) const override;
     QString tableThroughIndex(const QString &table, const QString &index) const override;
     QString tablePresenceQuery() const override;
+    QString quotedName(const QString &name) const override;
+    QString nullSafeEquals(const QString &left, const QString &right) const override;
+    QString rowLockForUpdate() const override;
 };
