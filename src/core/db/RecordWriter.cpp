@@ -87,7 +87,9 @@ void RecordWriter::insert(EditBuffer &buffer)
         ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
         : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
               .arg(table, columns.join(QLatin1Char(',')), values.join(QLatin1Char(',')));
-    m_db.execute(sql, params);
+    // The server hands the new key back only when the statement asks for it.
+    const QString newKey = m_db.dialect().newKeyClause(m_db.dialect().quotedName(keyField().originColumn()));
+    m_db.execute(newKey.isEmpty() ? sql : sql + u' ' + newKey, params);
     reload(buffer, m_db.lastInsertRowId());
 }
 

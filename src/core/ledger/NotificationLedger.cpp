@@ -1,6 +1,7 @@
 #include "ledger/NotificationLedger.h"
 
 #include "db/Database.h"
+#include "db/SqlDialect.h"
 #include "db/Transaction.h"
 #include "notify/ExportOutcome.h"
 
@@ -55,7 +56,9 @@ QList<qint64> NotificationLedger::record(Database &db, const ExportOutcome &outc
         return keys;
     Transaction transaction(db);
     for (const FacilityDelivery &facility : outcome.facilities) {
-        db.execute(QString::fromLatin1(kInsertSql), rowOf(outcome, facility, source, timing == Timing::Late));
+        // The server hands the new key back only when asked in the statement itself.
+        db.execute(QString::fromLatin1(kInsertSql) + u' ' + db.dialect().newKeyClause(QStringLiteral("IDBILDIRIMLER")),
+                   rowOf(outcome, facility, source, timing == Timing::Late));
         keys << db.lastInsertRowId();
     }
     transaction.commit();

@@ -1,6 +1,7 @@
 #include "pending/ProgramSessions.h"
 
 #include "db/Database.h"
+#include "db/SqlDialect.h"
 #include "db/Statement.h"
 #include "pending/RegisterMoment.h"
 
@@ -9,7 +10,10 @@
 qint64 ProgramSessions::begin(Database &db, const QDateTime &now)
 {
     const QString moment = RegisterMoment::text(now);
-    db.execute(QStringLiteral("INSERT INTO CALISMA (BASLANGIC,SONSINYAL) VALUES (:an,:an)"), {{QStringLiteral("an"), moment}});
+    // The server hands the new key back only when asked in the statement itself.
+    db.execute(QStringLiteral("INSERT INTO CALISMA (BASLANGIC,SONSINYAL) VALUES (:an,:an)")
+                   + u' ' + db.dialect().newKeyClause(QStringLiteral("IDCALISMA")),
+               {{QStringLiteral("an"), moment}});
     return db.lastInsertRowId();
 }
 

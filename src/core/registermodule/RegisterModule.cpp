@@ -7,6 +7,7 @@
 #include "data/CreationScript.h"
 #include "db/BooleanWords.h"
 #include "db/ErrorSink.h"
+#include "db/RegisterChangeListener.h"
 #include "db/RegisterStorage.h"
 #include "fieldsets/StandardFieldSets.h"
 #include "notice/TransientMessage.h"
@@ -97,6 +98,9 @@ void RegisterModule::openServerRegister(const ServerConnectionSetting &setting)
     // The writing desk's first start of the day takes the server's copy, as a file register's
     // first start takes the file's.
     ServerDailyBackup::atWriterDeskStart(m_dbMain);
+    // Other desks' changes reach the open lists; it lives with the connection (parented to it).
+    RegisterChangeListener *listener = RegisterChangeListener::of(&m_dbMain);
+    (listener ? listener : new RegisterChangeListener(&m_dbMain))->start();
     openLookups();
 }
 
