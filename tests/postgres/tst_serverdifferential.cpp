@@ -734,6 +734,23 @@ private slots:
         };
         for (const int offset : {0, 3})
             QCOMPARE(missed(MissedDays::find(*m_serverDb, m_today.addDays(offset))), missed(MissedDays::find(*m_embedded, m_today.addDays(offset))));
+        // Failed waiting notifications: per facility, the error of its earliest waiting save; a
+        // facility that is gone sorts first.
+        const QString failedRows = QStringLiteral("INSERT INTO BEKLEYENBILDIRIM(_IDTESISLER,_IDMISAFIR,NEDEN,KAYITTARIH,HATA) VALUES "
+                                   "(2,1,'Y','2026-01-02 10:00:00.000','ikinci'),(2,2,'Y','2026-01-01 09:00:00.000','ilk'),"
+                                   "(1,3,'Y','2026-01-03 08:00:00.000','klasör yok'),(99,4,'Y','2026-01-05 08:00:00.000','tesis yok')");
+        for (Database *db : {m_embedded.get(), m_serverDb.get()})
+            db->execute(failedRows);
+        const auto failures = [](Database &db) {
+            QStringList lines;
+            for (const PendingNotifications::Failure &failure : PendingNotifications::failures(db))
+                lines << failure.facilityName + u'|' + failure.reason + u'|' + failure.waitingSince.toString(Qt::ISODateWithMs);
+            return lines;
+        };
+        QCOMPARE(failures(*m_serverDb), failures(*m_embedded));
+        QCOMPARE(failures(*m_embedded).size(), 3);
+        for (Database *db : {m_embedded.get(), m_serverDb.get()})
+            db->execute(QStringLiteral("DELETE FROM BEKLEYENBILDIRIM WHERE HATA IS NOT NULL AND KAYITTARIH LIKE '2026-01-0%'"));
         for (const qint64 facility : {1, 2}) {
             const AuditReport::Summary expected = AuditReport::fill(*m_embedded, facility, m_today.addDays(-30), m_today);
             const AuditReport::Summary actual = AuditReport::fill(*m_serverDb, facility, m_today.addDays(-30), m_today);

@@ -209,7 +209,7 @@ private slots:
             server.run(QStringLiteral("SELECT * FROM YOKTABLO"));
             QFAIL("no error");
         } catch (const DatabaseError &error) {
-            QCOMPARE(error.message(), QStringLiteral("relation \"yoktablo\" does not exist"));
+            QCOMPARE(error.message(), QStringLiteral("Sunucudaki kayıt defteri bu işlemi yapamadı (ERROR:  relation \"yoktablo\" does not exist)"));
         }
         QVERIFY_THROWS_EXCEPTION(DatabaseError, PgConnection(m_cluster->connectionString(QStringLiteral("yokveritabani"))));
     }

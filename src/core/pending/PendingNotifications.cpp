@@ -1,6 +1,7 @@
 #include "pending/PendingNotifications.h"
 
 #include "db/Database.h"
+#include "db/SqlDialect.h"
 #include "db/Statement.h"
 #include "pending/RegisterMoment.h"
 #include "presence/PresentOnDay.h"
@@ -34,6 +35,14 @@ const char *const kFailuresSql =
     "SELECT T.TESISADI,B.HATA,MIN(B.KAYITTARIH) FROM BEKLEYENBILDIRIM B LEFT JOIN TESISLER T ON "
     "T.IDTESISLER=B._IDTESISLER WHERE B._IDBILDIRIMLER IS NULL AND B.HATA IS NOT NULL GROUP BY B._IDTESISLER "
     "ORDER BY T.TESISADI";
+
+// The embedded engine takes the facility's name and the error from the row of the earliest
+// waiting save (a bare column beside MIN()); the server has no bare columns, so it picks that row
+// with DISTINCT ON, and sorts a missing facility's name first as the embedded engine does.
+const char *const kFailuresServerSql =
+    "SELECT TESISADI,HATA,KAYITTARIH FROM (SELECT DISTINCT ON (B._IDTESISLER) T.TESISADI,B.HATA,B.KAYITTARIH "
+    "FROM BEKLEYENBILDIRIM B LEFT JOIN TESISLER T ON T.IDTESISLER=B._IDTESISLER WHERE B._IDBILDIRIMLER IS NULL "
+    "AND B.HATA IS NOT NULL ORDER BY B._IDTESISLER,B.KAYITTARIH) EARLIEST ORDER BY TESISADI NULLS FIRST";
 
 QString bounded(const QString &reason)
 {
@@ -89,7 +98,7 @@ int PendingNotifications::addOwedByPresentGuests(Database &db, const QDateTime &
 QList<PendingNotifications::Failure> PendingNotifications::failures(Database &db)
 {
     QList<Failure> list;
-    Statement failing(db, QString::fromLatin1(kFailuresSql));
+    Statement failing(db, QString::fromLatin1(db.dialect().runsServerTexts() ? kFailuresServerSql : kFailuresSql));
     while (failing.step())
         list << Failure{failing.columnValue(0).toString(), failing.columnValue(1).toString(),
                         RegisterMoment::parse(failing.columnValue(2).toString())};

@@ -38,8 +38,15 @@ DatabaseErrorKind kindOfState(const char *state)
 
 [[noreturn]] void raiseResultError(const pg_result *result)
 {
-    throw DatabaseError(QString::fromUtf8(PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY)),
-                        kindOfState(PQresultErrorField(result, PG_DIAG_SQLSTATE)));
+    const QString primary = QString::fromUtf8(PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY));
+    const char *state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+    // The register's own triggers raise Turkish sentences for the operator; they go as they are.
+    if (state && qstrcmp(state, "P0001") == 0)
+        throw DatabaseError(primary, kindOfState(state));
+    // The severity goes first, as the server writes its messages ("ERROR:  ..."): the operator's
+    // Turkish sentence is chosen by it for any other message of the server.
+    throw DatabaseError(QString::fromUtf8(PQresultErrorField(result, PG_DIAG_SEVERITY_NONLOCALIZED)) + QStringLiteral(":  ") + primary,
+                        kindOfState(state));
 }
 
 } // namespace
