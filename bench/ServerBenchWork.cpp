@@ -10,8 +10,6 @@
 #include "db/Query.h"
 #include "db/Statement.h"
 #include "db/StoredValue.h"
-#include "forms/TFormMisafirCikis.h"
-#include "forms/TFrameMisafirler.h"
 #include "notice/TransientMessage.h"
 #include "notify/XmlKaydet.h"
 #include "postgres/PgEngineConnection.h"
@@ -21,10 +19,6 @@
 #include <QDir>
 
 namespace {
-
-// The export window's day condition, as the window sets it.
-const char *const kDayCondition =
-    "(:tarih BETWEEN GELISTARIH AND COALESCE(DATE(AYRILISTARIH,'-1 day'),:tarih)) OR GELISTARIH=:tarih";
 
 struct ListTexts {
     QString sql;
@@ -39,12 +33,12 @@ ListTexts programTexts(Database &db, const QString &list, const QDateTime &momen
     if (list == QLatin1String("all"))
         return {statements.guestList(), QStringLiteral("1"), {}};
     if (list == QLatin1String("present"))
-        return {statements.guestList(), QString::fromLatin1(TFrameMisafirler::kKonaklayanlar), {}};
+        return {statements.guestList(), statements.presentToday(), {}};
     if (list == QLatin1String("checkout"))
-        return {statements.checkOutList(), QString::fromLatin1(TFormMisafirCikis::kStaticFilter),
+        return {statements.checkOutList(), statements.checkOutMoment(),
                 StoredValue::dateTimeText(moment)};
     if (list == QLatin1String("exportday"))
-        return {statements.exportDayList(), QString::fromLatin1(kDayCondition), StoredValue::dateText(moment.date())};
+        return {statements.exportDayList(), statements.exportDay(), StoredValue::dateText(moment.date())};
     throw AppError(QStringLiteral("Unknown list '%1'").arg(list));
 }
 
