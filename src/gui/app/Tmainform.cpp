@@ -8,6 +8,7 @@
 #include "delivery/NotificationHistoryWindow.h"
 #include "instant/AuditReportWindow.h"
 #include "instant/InstantNotifier.h"
+#include "db/RegisterChangeListener.h"
 #include "server/ServerConnectionCommand.h"
 #include "server/ServerMoveCommands.h"
 #include "forms/TFormAyar.h"
@@ -74,6 +75,13 @@ Tmainform::Tmainform(Tdm1 *dm, TFrameMisafirler *guests, TFrameTesisler *facilit
     // Saves write their facility's file by themselves; the bar follows what waits and what is late.
     m_instant = new InstantNotifier(dm ? dm->dbMain() : nullptr, this);
     connect(m_instant, &InstantNotifier::changed, m_deliveryBar, &DeliveryWarningBar::refresh);
+    // Another desk's save waits for the writing desk's files: its run is planned at once, not at
+    // the next minute's look.
+    if (RegisterChangeListener *listener = dm ? RegisterChangeListener::of(dm->dbMain()) : nullptr)
+        connect(listener, &RegisterChangeListener::tablesChanged, m_instant, [this](const QStringList &tables) {
+            if (tables.contains(QStringLiteral("BEKLEYENBILDIRIM")))
+                m_instant->reschedule();
+        });
     buildMenus();
     buildToolBar();
     statusBar()->setSizeGripEnabled(true);
