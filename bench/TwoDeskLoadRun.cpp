@@ -3,12 +3,13 @@
 #include "PeakMemory.h"
 #include "ServerBenchWork.h"
 
+#include "delivery/DeliveryRun.h"
+#include "ledger/NotificationLedger.h"
 #include "db/AppError.h"
 #include "db/Database.h"
 #include "db/Field.h"
 #include "db/Query.h"
 #include "notice/TransientMessage.h"
-#include "notify/XmlKaydet.h"
 #include "postgres/PgConnection.h"
 #include "postgres/ServerListStatements.h"
 #include "server/NotificationWriterDesk.h"
@@ -193,7 +194,8 @@ int TwoDeskLoadRun::desk(const Options &options, int desk, const QString &folder
                 try {
                     // A facility's own problem (an incomplete stay of the sample data) is a message
                     // of the export, as in the window, not a failure of the run.
-                    XmlDosyalariKaydet(*db, QDateTime::currentDateTime());
+                    // The scheduled run's path: the files and their ledger rows, one run at a time.
+                    DeliveryRun::run(*db, QDateTime::currentDateTime(), QChar(NotificationLedger::kUnattended));
                     ++result.exports;
                     exports.push_back(double(step.nsecsElapsed()) / 1e6);
                 } catch (const AppError &error) {
