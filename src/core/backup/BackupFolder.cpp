@@ -1,5 +1,6 @@
 #include "backup/BackupFolder.h"
 
+#include "backup/BackupRetention.h"
 #include "backup/ExclusiveFileOps.h"
 #include "db/AppError.h"
 
@@ -20,16 +21,25 @@ constexpr const char *kDayFormat = "yyyyMMdd";
 constexpr const char *kMomentFormat = "yyyyMMdd-HHmmss";
 constexpr const char *kTemporaryMark = ".yaziliyor-";
 
-const QRegularExpression &copyNamePattern()
+QRegularExpression copyNamePattern(const QString &ending)
 {
-    static const QRegularExpression pattern(QStringLiteral("^qrt-(\\d{8})\\.db$"));
-    return pattern;
+    return QRegularExpression(QStringLiteral("^qrt-(\\d{8})") + QRegularExpression::escape(ending) + u'$');
 }
 
-const QRegularExpression &keptNamePattern()
+QRegularExpression keptNamePattern(const QString &ending)
 {
-    static const QRegularExpression pattern(QStringLiteral("^qrt-geri-yukleme-oncesi-(\\d{8}-\\d{6})(-\\d+)?\\.db$"));
-    return pattern;
+    return QRegularExpression(QStringLiteral("^qrt-geri-yukleme-oncesi-(\\d{8}-\\d{6})(-\\d+)?")
+                              + QRegularExpression::escape(ending) + u'$');
+}
+
+QString dayText(const QDate &day)
+{
+    return day.toString(QLatin1String(kDayFormat));
+}
+
+QString momentText(const QDateTime &moment)
+{
+    return moment.toString(QLatin1String(kMomentFormat));
 }
 
 QString shown(const QString &path)
@@ -39,37 +49,34 @@ QString shown(const QString &path)
 
 } // namespace
 
-BackupFolder::BackupFolder(const QString &registerPath)
-    : m_path(QFileInfo(registerPath).absoluteDir().filePath(QLatin1String(kFolderName)))
+BackupFolder::BackupFolder(const QString &registerPath, const char *ending)
+    : m_path(QFileInfo(registerPath).absoluteDir().filePath(QLatin1String(kFolderName))), m_ending(ending)
 {
 }
 
 QString BackupFolder::copyPathFor(const QDate &day) const
 {
-    return QDir(m_path).filePath(QStringLiteral("qrt-%1.db").arg(day.toString(QLatin1String(kDayFormat))));
+    return QDir(m_path).filePath(QStringLiteral("qrt-%1").arg(dayText(day)) + QLatin1String(m_ending));
 }
 
 QString BackupFolder::beforeRestorePathFor(const QDateTime &moment) const
 {
-    return QDir(m_path).filePath(
-        QStringLiteral("qrt-geri-yukleme-oncesi-%1.db").arg(moment.toString(QLatin1String(kMomentFormat))));
+    return QDir(m_path).filePath(QStringLiteral("qrt-geri-yukleme-oncesi-%1").arg(momentText(moment)) + QLatin1String(m_ending));
 }
 
 QString BackupFolder::brokenPathFor(const QDate &day, const QDateTime &moment) const
 {
-    return QDir(m_path).filePath(QStringLiteral("qrt-%1.bozuk-%2.db")
-                                     .arg(day.toString(QLatin1String(kDayFormat)),
-                                          moment.toString(QLatin1String(kMomentFormat))));
+    return QDir(m_path).filePath(QStringLiteral("qrt-%1.bozuk-%2").arg(dayText(day), momentText(moment)) + QLatin1String(m_ending));
 }
 
-QString BackupFolder::temporaryStemFor(const QDate &day)
+QString BackupFolder::temporaryStemFor(const QDate &day, const char *ending)
 {
-    return QStringLiteral("qrt-%1.db").arg(day.toString(QLatin1String(kDayFormat))) + QLatin1String(kTemporaryMark);
+    return QStringLiteral("qrt-%1").arg(dayText(day)) + QLatin1String(ending) + QLatin1String(kTemporaryMark);
 }
 
-std::optional<QDate> BackupFolder::dayOfCopy(const QString &fileName)
+std::optional<QDate> BackupFolder::dayOfCopy(const QString &fileName, const char *ending)
 {
-    const QRegularExpressionMatch match = copyNamePattern().match(fileName);
+    const QRegularExpressionMatch match = copyNamePattern(QLatin1String(ending)).match(fileName);
     if (!match.hasMatch())
         return std::nullopt;
     const QDate day = QDate::fromString(match.captured(1), QLatin1String(kDayFormat));
@@ -81,9 +88,10 @@ std::optional<QDate> BackupFolder::dayOfCopy(const QString &fileName)
 QList<BackupCopy> BackupFolder::copies() const
 {
     QList<BackupCopy> found;
-    const QFileInfoList files = QDir(m_path).entryInfoList({QStringLiteral("qrt-*.db")}, QDir::Files, QDir::Name | QDir::Reversed);
+    const QFileInfoList files = QDir(m_path).entryInfoList({QStringLiteral("qrt-*") + QLatin1String(m_ending)}, QDir::Files,
+                                                          QDir::Name | QDir::Reversed);
     for (const QFileInfo &file : files) {
-        if (const std::optional<QDate> day = dayOfCopy(file.fileName())) {
+        if (const std::optional<QDate> day = dayOfCopy(file.fileName(), m_ending)) {
             // A copy carried to another disk and back has a later time; its day is then all we know.
             const QDateTime written = file.lastModified();
             found.append(BackupCopy{*day, file.absoluteFilePath(), file.size(), BackupCopy::Kind::Daily,
@@ -96,10 +104,11 @@ QList<BackupCopy> BackupFolder::copies() const
 QList<BackupCopy> BackupFolder::keptBeforeRestore() const
 {
     QList<BackupCopy> found;
-    const QFileInfoList files =
-        QDir(m_path).entryInfoList({QStringLiteral("qrt-geri-yukleme-oncesi-*.db")}, QDir::Files, QDir::Name | QDir::Reversed);
+    const QRegularExpression pattern = keptNamePattern(QLatin1String(m_ending));
+    const QFileInfoList files = QDir(m_path).entryInfoList({QStringLiteral("qrt-geri-yukleme-oncesi-*") + QLatin1String(m_ending)},
+                                                          QDir::Files, QDir::Name | QDir::Reversed);
     for (const QFileInfo &file : files) {
-        const QRegularExpressionMatch match = keptNamePattern().match(file.fileName());
+        const QRegularExpressionMatch match = pattern.match(file.fileName());
         if (!match.hasMatch())
             continue;
         const QDateTime moment = QDateTime::fromString(match.captured(1), QLatin1String(kMomentFormat));
@@ -146,4 +155,19 @@ void BackupFolder::removeUnfinishedCopies() const
                                                      QDir::Files | QDir::System | QDir::Hidden);
     for (const QString &name : names)
         ExclusiveFileOps::removeIfPresent(QDir(m_path).filePath(name));
+}
+
+void BackupFolder::removeCopiesNoLongerKept() const
+{
+    QList<QDate> days;
+    for (const BackupCopy &copy : copies())
+        days.append(copy.day);
+    QStringList notRemoved;
+    for (const QDate &day : BackupRetention::toRemove(days)) {
+        const QString path = copyPathFor(day);
+        if (!QFile::remove(path))
+            notRemoved << QFileInfo(path).fileName();
+    }
+    if (!notRemoved.isEmpty())
+        throw AppError(QStringLiteral("Eski yedekler silinemedi: %1").arg(notRemoved.join(QStringLiteral(", "))));
 }

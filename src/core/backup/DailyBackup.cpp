@@ -3,7 +3,6 @@
 #include "commandline/CommandLine.h"
 #include "backup/BackupFolder.h"
 #include "backup/BackupProgress.h"
-#include "backup/BackupRetention.h"
 #include "backup/ExclusiveFileOps.h"
 #include "backup/RegisterCopier.h"
 #include "backup/ServerDailyBackup.h"
@@ -99,7 +98,7 @@ DailyBackup::Outcome DailyBackup::makeWith(const QString &registerPath, const QD
         return Outcome::AlreadyMadeToday;
     }
     ExclusiveFileOps::syncFolder(folder.path());
-    removeCopiesNoLongerKept(registerPath);
+    folder.removeCopiesNoLongerKept();
     return Outcome::Made;
 }
 
@@ -124,22 +123,6 @@ bool DailyBackup::trustExisting(const QString &registerPath, const QDate &today,
                                      "yeni bir yedek alınıyor.")
                           .arg(shownName(copy), problem, shownName(aside)));
     return false;
-}
-
-void DailyBackup::removeCopiesNoLongerKept(const QString &registerPath)
-{
-    const BackupFolder folder(registerPath);
-    QList<QDate> days;
-    for (const BackupCopy &copy : folder.copies())
-        days.append(copy.day);
-    QStringList notRemoved;
-    for (const QDate &day : BackupRetention::toRemove(days)) {
-        const QString path = folder.copyPathFor(day);
-        if (!QFile::remove(path))
-            notRemoved << QFileInfo(path).fileName();
-    }
-    if (!notRemoved.isEmpty())
-        throw AppError(QStringLiteral("Eski yedekler silinemedi: %1").arg(notRemoved.join(QStringLiteral(", "))));
 }
 
 DailyBackup::ProgressSource &DailyBackup::progressSource()

@@ -51,6 +51,5 @@ private:
     static Outcome makeWith(const QString &registerPath, const QDate &today, Trust trust,
                             const std::function<void(const QString &target)> &write);
     static bool trustExisting(const QString &registerPath, const QDate &today, Trust trust);
-    static void removeCopiesNoLongerKept(const QString &registerPath);
     static ProgressSource &progressSource();
 };

@@ -8,11 +8,10 @@
 #include <optional>
 
 // The copies of a server register in the desk's backup folder ("yedek" beside where qrt.db would
-// be): one pg_dump copy per day, qrt-YYYYMMDD.dump, the same day names as the copies of a
-// register file, so that the same keeping rules and the same "copy of today" apply. The other
-// ending keeps the two apart: a server copy is never offered where a register file is expected,
-// and a folder used by both keeps both series. The folder itself is the one of BackupFolder,
-// owner-only and refused when it is a link or another account's.
+// be): one pg_dump copy per day, qrt-YYYYMMDD.dump, named and listed by BackupFolder with the
+// server copies' ending, so that the same keeping rules and the same "copy of today" apply. The
+// other ending keeps the two apart: a server copy is never offered where a register file is
+// expected, and a folder used by both keeps both series.
 class ServerBackupFolder {
 public:
     explicit ServerBackupFolder(const QString &registerPath);

@@ -1,6 +1,5 @@
 #include "backup/ServerDailyBackup.h"
 
-#include "backup/BackupRetention.h"
 #include "backup/ExclusiveFileOps.h"
 #include "backup/ServerBackupFolder.h"
 #include "backup/ServerDump.h"
@@ -64,7 +63,7 @@ ServerDailyBackup::Outcome ServerDailyBackup::makeCopy(Database &openRegister, c
         return Outcome::AlreadyMadeToday;
     }
     ExclusiveFileOps::syncFolder(folder.path());
-    removeCopiesNoLongerKept(registerPath);
+    folder.folder().removeCopiesNoLongerKept();
     return Outcome::Made;
 }
 
@@ -85,22 +84,6 @@ bool ServerDailyBackup::trustExisting(const QString &registerPath, const QDate &
                                      "yeni bir yedek alınıyor.")
                           .arg(shownName(copy), problem, shownName(aside)));
     return false;
-}
-
-void ServerDailyBackup::removeCopiesNoLongerKept(const QString &registerPath)
-{
-    const ServerBackupFolder folder(registerPath);
-    QList<QDate> days;
-    for (const BackupCopy &copy : folder.copies())
-        days.append(copy.day);
-    QStringList notRemoved;
-    for (const QDate &day : BackupRetention::toRemove(days)) {
-        const QString path = folder.copyPathFor(day);
-        if (!QFile::remove(path))
-            notRemoved << QFileInfo(path).fileName();
-    }
-    if (!notRemoved.isEmpty())
-        throw AppError(QStringLiteral("Eski yedekler silinemedi: %1").arg(notRemoved.join(QStringLiteral(", "))));
 }
 
 ServerDailyBackup::Outcome ServerDailyBackup::atWriterDeskStart(Database &openRegister, const QString &registerPath)

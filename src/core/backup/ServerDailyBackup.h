@@ -39,5 +39,4 @@ public:
 
 private:
     static bool trustExisting(const QString &registerPath, const QDate &today);
-    static void removeCopiesNoLongerKept(const QString &registerPath);
 };
