@@ -1,6 +1,7 @@
 #include "printing/GridPrinter.h"
 
 #include "controls/DbGrid.h"
+#include "controls/WaitCursor.h"
 #include "report/GridHeapRelease.h"
 #include "printing/GridProgressDialog.h"
 #include "printing/GridReportTableBuilder.h"
@@ -8,7 +9,6 @@
 #include "db/Query.h"
 #include "messages/MessageBoxes.h"
 
-#include <QApplication>
 #include <QScopeGuard>
 
 namespace {
@@ -18,15 +18,6 @@ GridPrinter::PreviewRunner &previewRunner()
     static GridPrinter::PreviewRunner runner;
     return runner;
 }
-
-// Reading and measuring a list takes a moment: the pointer shows it.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 } // namespace
 

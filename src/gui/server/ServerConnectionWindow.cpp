@@ -1,12 +1,13 @@
 #include "server/ServerConnectionWindow.h"
 
 #include "controls/TVrnHeaderPanel.h"
+#include "controls/WaitCursor.h"
 #include "db/AppError.h"
 #include "messages/MessageBoxes.h"
 #include "server/ServerConnectionCheck.h"
 #include "server/ServerConnectionSetting.h"
+#include "server/ServerWindowFrame.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,25 +17,7 @@
 
 namespace {
 
-constexpr int kServerIcon = 121;
 constexpr int kWidth = 600;
-
-QLabel *noteLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("color: #555555;"));
-    return label;
-}
-
-// The wait cursor while libpq waits for the server: the window cannot be used meanwhile.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 } // namespace
 
@@ -48,17 +31,12 @@ ServerConnectionWindow::ServerConnectionWindow(const QString &folder, IconList *
 
 void ServerConnectionWindow::buildControls(IconList *icons)
 {
-    auto *header = new TVrnHeaderPanel(this);
-    if (icons) {
-        header->setImages(icons);
-        header->setImageIndex(kServerIcon);
-    }
-    header->LabelCap()->setText(QStringLiteral("SUNUCU BAĞLANTISI"));
+    TVrnHeaderPanel *header = ServerWindowFrame::header(this, icons, QStringLiteral("SUNUCU BAĞLANTISI"));
 
     auto *body = new QWidget(this);
     auto *form = new QVBoxLayout(body);
     form->setContentsMargins(12, 10, 12, 10);
-    form->addWidget(noteLabel(QStringLiteral("Birden çok masa aynı kaydı kullanacaksa kayıt bir PostgreSQL sunucusunda "
+    form->addWidget(ServerWindowFrame::note(QStringLiteral("Birden çok masa aynı kaydı kullanacaksa kayıt bir PostgreSQL sunucusunda "
                                              "tutulur. Bağlantı boş bırakılırsa kayıt bu klasördeki qrt.db dosyasıdır."),
                               body));
     auto *connectionLabel = new QLabel(QStringLiteral("&Bağlantı"), body);
@@ -67,7 +45,7 @@ void ServerConnectionWindow::buildControls(IconList *icons)
     connectionLabel->setBuddy(m_connection);
     form->addWidget(connectionLabel);
     form->addWidget(m_connection);
-    form->addWidget(noteLabel(QStringLiteral("Bir bağlantı dizesi (host=… dbname=… user=…, postgresql://…) ya da "
+    form->addWidget(ServerWindowFrame::note(QStringLiteral("Bir bağlantı dizesi (host=… dbname=… user=…, postgresql://…) ya da "
                                              "pg_service.conf dosyasındaki bir servis adı. Parola yazmayın: parola bu "
                                              "masanın kullanıcısının ~/.pgpass dosyasından gelir."),
                               body));
@@ -86,11 +64,11 @@ void ServerConnectionWindow::buildControls(IconList *icons)
 
     m_writer = new QCheckBox(QStringLiteral("Bildirim dosyalarını bu &masa yazar"), body);
     form->addWidget(m_writer);
-    form->addWidget(noteLabel(QStringLiteral("Yalnızca bir masada seçin: polis (AKBS) ve jandarma (JKBS) istemcilerinin "
+    form->addWidget(ServerWindowFrame::note(QStringLiteral("Yalnızca bir masada seçin: polis (AKBS) ve jandarma (JKBS) istemcilerinin "
                                              "klasörleri o masadadır. Diğer masalar bildirim dosyası yazmaz."),
                               body));
     form->addSpacing(6);
-    form->addWidget(noteLabel(QStringLiteral("Kaydedilen ayar programın bir sonraki açılışında geçerli olur; açık olan "
+    form->addWidget(ServerWindowFrame::note(QStringLiteral("Kaydedilen ayar programın bir sonraki açılışında geçerli olur; açık olan "
                                              "program bu kayıtla çalışmayı sürdürür."),
                               body));
 
@@ -103,11 +81,7 @@ void ServerConnectionWindow::buildControls(IconList *icons)
     buttons->addWidget(m_cancel);
     form->addLayout(buttons);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(header);
-    layout->addWidget(body, 1);
+    ServerWindowFrame::stack(this, header, body);
     setFixedWidth(kWidth);
     fitHeight();
 

@@ -5,6 +5,7 @@
 #include "db/AppError.h"
 #include "server/BackgroundJob.h"
 #include "server/ServerJobPanel.h"
+#include "server/ServerWindowFrame.h"
 
 #include <QDate>
 #include <QDir>
@@ -16,20 +17,6 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-constexpr int kServerIcon = 121;
-
-QLabel *noteLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("color: #555555;"));
-    return label;
-}
-
-} // namespace
 
 ServerFetchWindow::ServerFetchWindow(const QString &folder, IconList *icons, QWidget *parent)
     : QDialog(parent), m_folder(folder)
@@ -57,17 +44,12 @@ QString ServerFetchWindow::defaultFileName(const QString &folder)
 
 void ServerFetchWindow::buildControls(IconList *icons)
 {
-    auto *header = new TVrnHeaderPanel(this);
-    if (icons) {
-        header->setImages(icons);
-        header->setImageIndex(kServerIcon);
-    }
-    header->LabelCap()->setText(QStringLiteral("SUNUCUDAKİ KAYDI DOSYAYA AL"));
+    TVrnHeaderPanel *header = ServerWindowFrame::header(this, icons, QStringLiteral("SUNUCUDAKİ KAYDI DOSYAYA AL"));
 
     auto *body = new QWidget(this);
     auto *form = new QVBoxLayout(body);
     form->setContentsMargins(12, 10, 12, 10);
-    form->addWidget(noteLabel(QStringLiteral("Sunucudaki kayıt defterinin tamamı yeni bir kayıt dosyasına yazılır: "
+    form->addWidget(ServerWindowFrame::note(QStringLiteral("Sunucudaki kayıt defterinin tamamı yeni bir kayıt dosyasına yazılır: "
                                              "eve götürülecek bir kopya ya da tek bilgisayara dönüş için. Var olan "
                                              "bir dosyanın üzerine yazılmaz. Dosyayla çalışmak için onu boş bir "
                                              "klasöre qrt.db adıyla koyun."),
@@ -106,11 +88,7 @@ void ServerFetchWindow::buildControls(IconList *icons)
     closeRow->addWidget(m_close);
     form->addLayout(closeRow);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(header);
-    layout->addWidget(body, 1);
+    ServerWindowFrame::stack(this, header, body);
     resize(760, 600);
 
     connect(m_write, &QPushButton::clicked, this, &ServerFetchWindow::writeFile);

@@ -1,12 +1,13 @@
 #include "server/ServerMoveWindow.h"
 
 #include "controls/TVrnHeaderPanel.h"
+#include "controls/WaitCursor.h"
 #include "db/AppError.h"
 #include "server/BackgroundJob.h"
 #include "server/RegisterSnapshot.h"
 #include "server/ServerJobPanel.h"
+#include "server/ServerWindowFrame.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QHBoxLayout>
@@ -18,24 +19,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr int kServerIcon = 121;
-
-QLabel *noteLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("color: #555555;"));
-    return label;
-}
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 QString number(qint64 value)
 {
@@ -61,17 +44,12 @@ ServerMoveWindow::~ServerMoveWindow() = default;
 
 void ServerMoveWindow::buildControls(IconList *icons)
 {
-    auto *header = new TVrnHeaderPanel(this);
-    if (icons) {
-        header->setImages(icons);
-        header->setImageIndex(kServerIcon);
-    }
-    header->LabelCap()->setText(QStringLiteral("SUNUCUYA TAŞI"));
+    TVrnHeaderPanel *header = ServerWindowFrame::header(this, icons, QStringLiteral("SUNUCUYA TAŞI"));
 
     auto *body = new QWidget(this);
     auto *form = new QVBoxLayout(body);
     form->setContentsMargins(12, 10, 12, 10);
-    form->addWidget(noteLabel(
+    form->addWidget(ServerWindowFrame::note(
         QStringLiteral("Bu masanın kayıt dosyası (%1) boş bir PostgreSQL veritabanına kopyalanır: her kayıt kendi "
                        "numarasıyla; her tablonun kayıt sayısı ve sağlama toplamı iki tarafta karşılaştırılmadan "
                        "taşıma tamamlanmış sayılmaz. Kayıt dosyasına dokunulmaz.")
@@ -115,11 +93,7 @@ void ServerMoveWindow::buildControls(IconList *icons)
     closeRow->addWidget(m_close);
     form->addLayout(closeRow);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(header);
-    layout->addWidget(body, 1);
+    ServerWindowFrame::stack(this, header, body);
     resize(760, 620);
 
     connect(m_check, &QPushButton::clicked, this, &ServerMoveWindow::checkTarget);

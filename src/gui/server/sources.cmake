@@ -5,4 +5,5 @@ list(APPEND SELVANE_GUI_SOURCES
   server/ServerJobPanel.cpp
   server/ServerMoveCommands.cpp
   server/ServerMoveWindow.cpp
+  server/ServerWindowFrame.cpp
 )
