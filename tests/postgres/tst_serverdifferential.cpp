@@ -5,6 +5,7 @@
 // with the filter bar's conditions and title-click orders, the returning-guest look-up, the
 // statistics, the export's files (byte for byte), its ledger and the history window's list.
 #include "TestSupport.h"
+#include "StartedRegister.h"
 #include "ThrowawayCluster.h"
 
 #include "GeneratorOptions.h"
@@ -31,10 +32,7 @@
 #include "returning/ReturningGuestLookup.h"
 #include "db/EngineStatement.h"
 #include "db/Statement.h"
-#include "pending/InstantSchema.h"
-#include "ledger/DeliveryLedgerSchema.h"
 #include "privacy/PersonSearch.h"
-#include "privacy/PrivacySchema.h"
 #include "postgres/PgConnection.h"
 #include "postgres/PgEngineConnection.h"
 #include "postgres/ServerListStatements.h"
@@ -270,9 +268,7 @@ private slots:
         m_embedded = std::make_unique<Database>();
         m_embedded->open(options.outputPath);
         // What the program adds to a register at every start.
-        PrivacySchema::ensure(*m_embedded);
-        DeliveryLedgerSchema::ensure(*m_embedded);
-        InstantSchema::ensure(*m_embedded);
+        testsupport::addWhatEveryStartAdds(*m_embedded);
         addOddStays();
         const QString server = m_cluster->createDatabase(QStringLiteral("differential"));
         {

@@ -1,20 +1,16 @@
 // Moving qrt.db into an empty server register: every row with its key, the key sequences past
 // every key ever given, the figures of both sides compared, qrt.db untouched; values the server
 // cannot hold are named and nothing is copied.
+#include "StartedRegister.h"
 #include "TestSupport.h"
 #include "ThrowawayCluster.h"
 
-#include "data/CreationScript.h"
 #include "db/AppError.h"
 #include "db/Database.h"
-#include "pending/InstantSchema.h"
-#include "ledger/DeliveryLedgerSchema.h"
 #include "postgres/PgConnection.h"
 #include "postgres/RegisterFileFromServer.h"
 #include "postgres/ServerRegisterMove.h"
-#include "privacy/PrivacySchema.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QtTest>
 
@@ -22,24 +18,13 @@
 
 namespace {
 
-QByteArray fileDigest(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5).toHex();
-}
-
 // A register as the program builds it, with two facilities, rooms and stays that carry the edge
 // values a real register holds: Turkish letters, an apostrophe, NULLs, an empty birth date,
 // a departure without time, the largest TC number, a note with a tab, line breaks and
 // backslashes, and a deleted last stay.
 void fillRegister(Database &db)
 {
-    db.executeScript(creationScriptText());
-    PrivacySchema::ensure(db);
-    DeliveryLedgerSchema::ensure(db);
-    InstantSchema::ensure(db);
+    testsupport::buildStartedRegister(db);
     db.executeScript(QStringLiteral(
         "UPDATE AYAR SET AKBXMLDIZIN='/srv/akbs', SAKLAMASURESI=5;"
         "INSERT INTO TESISLER (TESISKODU,TESISBOLGE,TESISADI,TESISIL,TESISAKTIF) VALUES (12345,'P','Otel Çağlayan','İzmir',1);"
@@ -83,7 +68,7 @@ private slots:
         embedded.open(file);
         fillRegister(embedded);
         embedded.close();
-        const QByteArray before = fileDigest(file);
+        const QByteArray before = testsupport::fileMd5(file);
 
         embedded.open(file);
         PgConnection server(newDatabase());
@@ -107,7 +92,7 @@ private slots:
         QCOMPARE(server.scalar(QStringLiteral("INSERT INTO ODAEV (_IDTESISLER,ODAEVNO) VALUES (2,'A-2') RETURNING IDODAEV")),
                  QVariant(qint64(4)));
         embedded.close();
-        QCOMPARE(fileDigest(file), before);
+        QCOMPARE(testsupport::fileMd5(file), before);
     }
 
     // A second move into the same server register would mix two registers: it is refused.
@@ -212,7 +197,7 @@ private slots:
         QVERIFY(QFile::link(victim, link));
         QVERIFY_THROWS_EXCEPTION(AppError, RegisterFileFromServer(server, link).run());
         QVERIFY(QFileInfo(link).isSymLink());
-        QCOMPARE(fileDigest(victim), QCryptographicHash::hash("dokunma", QCryptographicHash::Md5).toHex());
+        QCOMPARE(testsupport::fileMd5(victim), QCryptographicHash::hash("dokunma", QCryptographicHash::Md5).toHex());
     }
 
     void namesValuesTheServerCannotHold_data()

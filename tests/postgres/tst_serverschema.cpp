@@ -2,6 +2,7 @@
 // declared types and seed rows, created again at every start without harm, and an older server
 // register gains what is new.
 #include "SqliteProbe.h"
+#include "StartedRegister.h"
 #include "TestSupport.h"
 #include "ThrowawayCluster.h"
 
@@ -9,12 +10,9 @@
 #include "db/AppError.h"
 #include "db/Database.h"
 #include "db/DatabaseError.h"
-#include "pending/InstantSchema.h"
-#include "ledger/DeliveryLedgerSchema.h"
 #include "postgres/PgConnection.h"
 #include "postgres/ServerCreationScript.h"
 #include "postgres/ServerSchemaTranslation.h"
-#include "privacy/PrivacySchema.h"
 
 #include <QtTest>
 
@@ -133,10 +131,7 @@ private slots:
         {
             Database embedded;
             embedded.open(dir.filePath(QStringLiteral("qrt.db")));
-            embedded.executeScript(creationScriptText());
-            PrivacySchema::ensure(embedded);
-            DeliveryLedgerSchema::ensure(embedded);
-            InstantSchema::ensure(embedded);
+            testsupport::buildStartedRegister(embedded);
         }
         SqliteProbe probe(dir.filePath(QStringLiteral("qrt.db")));
         PgConnection server(newDatabase());

@@ -2,16 +2,13 @@
 // against a throwaway PostgreSQL cluster: a move that succeeds and is kept as the desk's setting,
 // a server register that already holds rows, a value the server cannot hold (named, nothing
 // copied), and the way back into a new file that never replaces an existing one.
+#include "StartedRegister.h"
 #include "TestSupport.h"
 #include "ThrowawayCluster.h"
 
-#include "data/CreationScript.h"
 #include "db/Database.h"
-#include "ledger/DeliveryLedgerSchema.h"
-#include "pending/InstantSchema.h"
 #include "postgres/PgConnection.h"
 #include "postgres/ServerRegisterMove.h"
-#include "privacy/PrivacySchema.h"
 #include "server/ServerConnectionSetting.h"
 #include "server/ServerFetchWindow.h"
 #include "server/ServerJobPanel.h"
@@ -38,22 +35,11 @@ constexpr int kAnimatedClickMs = 250;
 // A step on the worker thread against a local cluster; generous for a loaded machine.
 constexpr int kStepTimeoutMs = 60000;
 
-QByteArray fileDigest(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5).toHex();
-}
-
 // A register as the program leaves it, with a facility, rooms and three stays (Turkish letters,
 // an apostrophe, an empty birth date, a deleted last stay).
 void fillRegister(Database &db)
 {
-    db.executeScript(creationScriptText());
-    PrivacySchema::ensure(db);
-    DeliveryLedgerSchema::ensure(db);
-    InstantSchema::ensure(db);
+    testsupport::buildStartedRegister(db);
     db.executeScript(QStringLiteral(
         "INSERT INTO TESISLER (TESISKODU,TESISBOLGE,TESISADI,TESISAKTIF) VALUES (12345,'P','Otel Çağlayan',1);"
         "INSERT INTO ODAEV (_IDTESISLER,ODAEVNO) VALUES (1,'101'),(1,'102');"
@@ -148,7 +134,7 @@ private slots:
     {
         Desk desk;
         desk.openRegister();
-        const QByteArray before = fileDigest(desk.registerFile());
+        const QByteArray before = testsupport::fileMd5(desk.registerFile());
         desk.openWindow();
         QVERIFY(!desk.window->moveButton()->isEnabled());
         const QString target = newDatabase();
@@ -177,7 +163,7 @@ private slots:
         QCOMPARE(cellText(figures, stays, 1), u"3"_s);
         QCOMPARE(server.scalar(u"SELECT string_agg(IDMISAFIR::text, ',' ORDER BY IDMISAFIR) FROM MISAFIR"_s),
                  QVariant(u"1,2,3"_s));
-        QCOMPARE(fileDigest(desk.registerFile()), before);
+        QCOMPARE(testsupport::fileMd5(desk.registerFile()), before);
         QVERIFY(!QFile::exists(ServerConnectionSetting::filePath(desk.dir.path())));
 
         QVERIFY(desk.window->writerBox()->isVisible());
@@ -222,7 +208,7 @@ private slots:
         Desk desk;
         desk.openRegister();
         desk.program.execute(u"UPDATE MISAFIR SET TCNO='12A' WHERE IDMISAFIR=2"_s);
-        const QByteArray before = fileDigest(desk.registerFile());
+        const QByteArray before = testsupport::fileMd5(desk.registerFile());
         desk.openWindow();
         const QString target = newDatabase();
         typeInto(desk.window.get(), Qt::Key_B, desk.window->connectionEdit(), target);
@@ -240,7 +226,7 @@ private slots:
         // Nothing reached the server, not even the register's tables.
         PgConnection server(target);
         QVERIFY(server.scalar(u"SELECT to_regclass('misafir') IS NULL"_s).toBool());
-        QCOMPARE(fileDigest(desk.registerFile()), before);
+        QCOMPARE(testsupport::fileMd5(desk.registerFile()), before);
     }
 
     void writesTheServerRegisterIntoANewFileOnly()
@@ -268,7 +254,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!window.isWorking(), kStepTimeoutMs);
         QVERIFY2(window.panel()->outcomeLabel()->text().contains(u"zaten var"_s),
                  qPrintable(window.panel()->outcomeLabel()->text()));
-        QCOMPARE(fileDigest(existing), QCryptographicHash::hash("kendi dosyam", QCryptographicHash::Md5).toHex());
+        QCOMPARE(testsupport::fileMd5(existing), QCryptographicHash::hash("kendi dosyam", QCryptographicHash::Md5).toHex());
 
         const QString fresh = desk.dir.filePath(u"eve-yeni.db"_s);
         typeInto(&window, Qt::Key_D, window.fileEdit(), fresh);

@@ -1,6 +1,8 @@
 #pragma once
 // Shared helpers for the tests: a fresh working directory per test and the Turkish locale.
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QString>
 #include <QTemporaryDir>
@@ -30,6 +32,15 @@ private:
 };
 
 // The worked examples assume day.month.year dates, "," as decimal and "." as thousands separator.
+// The MD5 of a file's bytes in hex; empty when it cannot be read.
+inline QByteArray fileMd5(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5).toHex();
+}
+
 inline void pinTurkishLocale()
 {
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
